@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Removes leading and trailing blanks and control characters (code 32 and below).
+QString trimBlanks(const QString& text);
+QString trimLeftBlanks(const QString& text);
+QString trimRightBlanks(const QString& text);
+// Turns only the ASCII letters a-z into capitals.
+QString upperAscii(const QString& text);
+
+}  // namespace platform

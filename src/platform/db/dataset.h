@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/variant.h"
+#include "platform/db/connection.h"
+#include "platform/db/fieldtype.h"
+
+namespace platform::db {
+
+class Dataset;
+
+// A column of an open dataset, reading the current row.
+class Field {
+public:
+    Field(Dataset& dataset, int index, ColumnInfo info);
+
+    const QString& FieldName() const { return info_.name; }
+    FieldType DataType() const { return info_.type; }
+    int Size() const { return info_.size; }
+    int Index() const { return index_; }
+
+    Variant Value() const;
+    void setValue(const Variant& value);
+    bool IsNull() const { return Value().isEmpty(); }
+    QString AsString() const { return Value().toText(); }
+    double AsFloat() const;
+    qint64 AsInteger() const;
+    DateTime AsDateTime() const;
+    void setAsString(const QString& v);
+    void setAsFloat(double v) { setValue(v); }
+    void setAsInteger(qint64 v) { setValue(v); }
+    void setAsDateTime(DateTime v) { setValue(v); }
+
+private:
+    Dataset& dataset_;
+    int index_;
+    ColumnInfo info_;
+};
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+// Rows read at Open and held in memory, so no cursor keeps the connection busy.
+// Editing works on this cache; cached updates write it back through an update object.
+class Dataset {
+public:
+    using Event = std::function<void(Dataset&)>;
+
+    Dataset();
+    virtual ~Dataset();
+    Dataset(const Dataset&) = delete;
+    Dataset& operator=(const Dataset&) = delete;
+
+    void Open();
+    void Close();
+    bool Active() const { return state_ != DatasetState::Inactive; }
+    DatasetState State() const { return state_; }
+
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    Field& Fields(int index);
+    Field& FieldByName(const QString& name);  // raises "Field 'X' not found"
+    Field* FindField(const QString& name);    // letter case ignored
+    QStringList FieldNames() const;
+
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    int RecordCount() const;
+    bool IsEmpty() const { return RecordCount() == 0; }
+    int RecNo() const { return current_ + 1; }
+    void setRecNo(int recNo);
+    // Moves to the first row whose field equals the value (text compared exactly).
+    bool Locate(const QString& fieldName, const Variant& value);
+
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose, AfterScroll;
+    Event OnNewRecord, AfterInsert, AfterEdit, BeforePost, AfterPost;
+    Event BeforeDelete, AfterDelete, OnStateChange;
+
+    Variant valueAt(int fieldIndex) const;
+    void setValueAt(int fieldIndex, const Variant& value);
+
+protected:
+    // Reads the rows of the dataset; called by Open.
+    virtual ResultSet fetch() = 0;
+    virtual void closed() {}
+
+    struct Row {
+        std::vector<Variant> values;
+        std::vector<Variant> oldValues;
+        enum class Status { Unmodified, Modified, Inserted } status = Status::Unmodified;
+    };
+    std::vector<Row> rows_;
+    std::vector<Row> deleted_;
+    std::vector<std::unique_ptr<Field>> fields_;
+
+private:
+    void setState(DatasetState state);
+    void scrolled();
+    void fire(const Event& event);
+
+    DatasetState state_ = DatasetState::Inactive;
+    int current_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    Row editBuffer_;
+    int insertAt_ = -1;
+};
+
+}  // namespace platform::db

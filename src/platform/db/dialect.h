@@ -1,0 +1,52 @@
+#pragma once
+
+// Internal to platform/db: turns the module's Oracle statement texts into SQLite texts.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace platform::db::dialect {
+
+enum class StatementKind { Select, Dml, Ddl, Block, SetRole, CreateSequence, Transaction };
+
+// One step of an anonymous block, run in order inside one atomic step.
+struct BlockStep {
+    enum class Kind { Call, Assign, Sql, Commit, Rollback, Null } kind = Kind::Null;
+    QString target;  // Call: routine's dotted name; Assign: package variable's dotted name
+    QString sql;     // Call: "SELECT arg1, arg2" (empty without arguments); Assign: "SELECT expr";
+                     // Sql: the translated statement
+};
+
+struct Translation {
+    StatementKind kind = StatementKind::Select;
+    // SQLite text; parameter i (0-based in `parameters`) is written ?<i+1>.
+    QString sql;
+    // Distinct parameter names in order of first appearance, upper-cased. SYSDATE and
+    // USER become the hidden parameters "__SYSDATE" and "__USER", bound by the
+    // connection so that SYSDATE is one value for the whole statement.
+    QStringList parameters;
+    // Identifiers written in double quotes: result columns of these names keep their case.
+    QSet<QString> quotedIdentifiers;
+    std::vector<BlockStep> steps;  // Block
+    QString role, password;        // SetRole
+    QString sequence;              // CreateSequence: dotted name
+    qint64 startWith = 1;          // CreateSequence
+};
+
+// What the connection knows of the names the statement may use.
+struct Catalog {
+    std::function<bool(const QString& dotted)> isFunction;
+    std::function<bool(const QString& schema)> isSchema;
+};
+
+// The engine name of a dotted database name: lower case, dots become "__".
+QString engineName(const QString& dotted);
+
+// Raises a DatabaseError for what the dialect does not support (for example an
+// unsupported construct inside a block).
+Translation translate(const QString& oracleSql, const Catalog& catalog);
+
+}  // namespace platform::db::dialect

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/db/dataset.h"
+#include "platform/db/param.h"
+
+namespace platform::db {
+
+// A statement on a database alias: SQL as lines, named typed parameters.
+class Query : public Dataset {
+public:
+    explicit Query(const QString& databaseName = QStringLiteral("Data_Base"));
+    ~Query() override;
+
+    const QString& DatabaseName() const { return databaseName_; }
+    void setDatabaseName(const QString& name);
+
+    // Changing the statement closes the query and re-reads its parameter names.
+    const QStringList& SQL() const { return sql_; }
+    void setSQL(const QStringList& lines);
+    void setSQLText(const QString& text);
+    void addSQL(const QString& line);
+    void clearSQL();
+    QString SQLText() const { return sql_.join(QLatin1Char('\n')); }
+
+    ParamList& Params() { return params_; }
+    Param& ParamByName(const QString& name) { return params_.ParamByName(name); }
+
+    void ExecSQL();
+    qint64 RowsAffected() const { return rowsAffected_; }
+
+protected:
+    ResultSet fetch() override;
+    void closed() override;
+
+private:
+    std::vector<BindValue> bindValues() const;
+    ResultSet run();
+
+    QString databaseName_;
+    QStringList sql_;
+    ParamList params_;
+    qint64 rowsAffected_ = 0;
+    bool registered_ = false;
+};
+
+}  // namespace platform::db
