@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <atomic>
+#include <thread>
+
+#include "platform/core/exceptions.h"
+#include "platform/ui/application.h"
+#include "platform/ui/backgroundwork.h"
+#include "platform/ui/gridlocalizer.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/langdispatcher.h"
+#include "platform/ui/windowtranslator.h"
+
+using namespace platform::ui;
+
+namespace {
+
+TEST(Guard, DropsTheSilentAbortAndHandsOtherErrorsToTheHook) {
+    QStringList seen;
+    setExceptionHook([&](QObject*, const std::exception& e) {
+        const auto* own = dynamic_cast<const platform::Exception*>(&e);
+        seen << (own ? own->message() : QString::fromUtf8(e.what()));
+    });
+    guarded(nullptr, [] { platform::abortSilently(); });
+    guarded(nullptr, [] { throw platform::Exception(QStringLiteral("falhou")); });
+    guarded(nullptr, [] { throw std::runtime_error("std"); });
+    setExceptionHook(nullptr);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("falhou"), QStringLiteral("std")}));
+}
+
+TEST(MainThread, AWorkerWaitsForItsStepAndGetsItsError) {
+    std::atomic<bool> ranOnMain{false};
+    bool workerSawError = false;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        runOnMainThread([&] { ranOnMain = isMainThread(); });
+        try {
+            runOnMainThread([] { throw platform::Exception(QStringLiteral("x")); });
+        } catch (const platform::Exception&) {
+            workerSawError = true;
+        }
+        done = true;
+    });
+    while (!done) QCoreApplication::processEvents();
+    worker.join();
+    EXPECT_TRUE(ranOnMain);
+    EXPECT_TRUE(workerSawError);
+}
+
+TEST(BackgroundWorkTest, WaitAllKeepsTheGuiRunningUntilWorkersEnd) {
+    std::atomic<bool> release{false};
+    std::thread worker([&] {
+        BackgroundWork::Token token;
+        // A worker that needs the GUI before it can end.
+        runOnMainThread([&] { release = true; });
+    });
+    while (BackgroundWork::running() == 0 && !release) std::this_thread::yield();
+    BackgroundWork::waitAll();
+    worker.join();
+    EXPECT_TRUE(release);
+    EXPECT_EQ(BackgroundWork::running(), 0);
+}
+
+TEST(Translation, BoundWindowsFollowTheDispatcherAtOnce) {
+    LangDispatcher dispatcher;
+    QLabel label;
+    WindowTranslator translator(&label, &dispatcher);
+    translator.addProperty(&label, "text", {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
+    translator.addProperty(&label, "toolTip", {QStringLiteral("Fechar a janela"), QString(), QString()});
+    translator.addString(QStringLiteral("IDS_0"), {QStringLiteral("Listagem "), QStringLiteral("Listado"), QStringLiteral("Report")});
+    EXPECT_EQ(label.text(), QStringLiteral("&Sair"));
+    dispatcher.setActiveLanguage(2);
+    EXPECT_EQ(label.text(), QStringLiteral("&Salir"));
+    EXPECT_EQ(label.toolTip(), QStringLiteral("Fechar a janela"));
+    EXPECT_EQ(translator.string(QStringLiteral("IDS_0")), QStringLiteral("Listado"));
+    dispatcher.setActiveLanguage(3);
+    EXPECT_EQ(label.text(), QStringLiteral("E&xit"));
+    dispatcher.setActiveLanguage(9);
+    EXPECT_EQ(dispatcher.ActiveLanguage(), 1);
+    EXPECT_EQ(label.text(), QStringLiteral("&Sair"));
+}
+
+TEST(GridLocalizerTest, LoadsLanguagesInFileOrderAndClampsTheIndex) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("traducao.ini"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream(&f) << "[Inglês]\nGroupByBox=Drag a column header here\n"
+                       "[Português]\nGroupByBox=Arraste um cabeçalho de coluna aqui\n";
+    f.close();
+    GridLocalizer localizer;
+    ASSERT_TRUE(localizer.LoadFromFile(path));
+    EXPECT_EQ(localizer.LanguageCount(), 2);
+    EXPECT_EQ(localizer.text(QStringLiteral("GroupByBox"), QStringLiteral("padrão")), QStringLiteral("padrão"));
+    localizer.setLanguageIndex(1);
+    localizer.setActive(true);
+    EXPECT_EQ(localizer.text(QStringLiteral("GroupByBox"), {}), QStringLiteral("Arraste um cabeçalho de coluna aqui"));
+    localizer.setLanguageIndex(5);
+    EXPECT_EQ(localizer.LanguageIndex(), 1);
+    EXPECT_FALSE(localizer.LoadFromFile(dir.filePath(QStringLiteral("missing.ini"))));
+}
+
+}  // namespace
