@@ -10,6 +10,7 @@ namespace platform {
 class Exception : public std::exception {
 public:
     explicit Exception(QString message);
+    ~Exception() override;  // anchors the type's identity in this library
     const QString& message() const noexcept { return message_; }
     const char* what() const noexcept override { return utf8_.c_str(); }
 

@@ -88,6 +88,10 @@ public:
     // SET ROLE); all rows are read before it returns.
     ResultSet execute(const QString& sql, const std::vector<BindValue>& params = {});
 
+    // The embedded server's clock is this machine's; a skew (days) lets a station see a
+    // server whose clock differs, as a remote server's may.
+    void setServerClockSkew(double days);
+
     // Serialises statements and transactions across threads.
     std::unique_lock<std::recursive_mutex> lock();
 

@@ -111,6 +111,13 @@ private:
     void setState(DatasetState state);
     void scrolled();
     void fire(const Event& event);
+    void checkActive() const;
+    // Posts pending changes (or drops an untouched new row) before the cursor moves.
+    void checkBrowseMode();
+    void beginInsert(bool append);
+    // One row on or back; past the end sets Eof (Bof going back) instead.
+    void moveBy(int step);
+    void adoptColumns(const std::vector<ColumnInfo>& columns);
 
     DatasetState state_ = DatasetState::Inactive;
     int current_ = -1;
@@ -118,6 +125,7 @@ private:
     bool bof_ = true;
     Row editBuffer_;
     int insertAt_ = -1;
+    bool modified_ = false;
 };
 
 }  // namespace platform::db

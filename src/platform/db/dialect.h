@@ -26,7 +26,8 @@ struct Translation {
     QString sql;
     // Distinct parameter names in order of first appearance, upper-cased. SYSDATE and
     // USER become the hidden parameters "__SYSDATE" and "__USER", bound by the
-    // connection so that SYSDATE is one value for the whole statement.
+    // connection so that SYSDATE is one value for the whole statement; the text reads
+    // SYSDATE through oracle_date(), which marks the value as a date.
     QStringList parameters;
     // Identifiers written in double quotes: result columns of these names keep their case.
     QSet<QString> quotedIdentifiers;
@@ -40,6 +41,9 @@ struct Translation {
 struct Catalog {
     std::function<bool(const QString& dotted)> isFunction;
     std::function<bool(const QString& schema)> isSchema;
+    // Procedures called from blocks; when set, a block calling a routine that is neither
+    // a procedure nor a function is refused.
+    std::function<bool(const QString& dotted)> isProcedure;
 };
 
 // The engine name of a dotted database name: lower case, dots become "__".

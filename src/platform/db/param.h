@@ -29,6 +29,8 @@ public:
     void setAsDate(DateTime v);
 
 private:
+    void assign(FieldType type, Variant value);
+
     QString name_;
     FieldType type_ = ftUnknown;
     Variant value_;

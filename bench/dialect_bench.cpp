@@ -1,0 +1,187 @@
+// A repeated statement straight on SQLite (prepared once, re-bound) against the same
+// statement in the Oracle dialect through Connection::execute (translation cached).
+// Prints the ratio connection / SQLite per statement; the target is at most 1.3.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "platform/core/variant.h"
+#include "platform/db/connection.h"
+
+namespace {
+
+using platform::Variant;
+using platform::db::BindValue;
+using platform::db::Connection;
+
+constexpr int kFamilies = 10;
+constexpr int kProducts = 200;
+
+const char* const kSchema[] = {
+    "CREATE TABLE korva_pcp__familia (id_familia INTEGER PRIMARY KEY, descricao TEXT)",
+    "CREATE TABLE korva_ven__produto (sequencial_produto INTEGER PRIMARY KEY, codigo_produto TEXT, "
+    "descricao TEXT, id_familia INTEGER, peso_padrao REAL)",
+    "CREATE TABLE korva_pcp__pre_etiqueta (id_pre_etiqueta INTEGER PRIMARY KEY, sequencial_produto INTEGER, "
+    "pecas INTEGER, data_criacao DATE)",
+};
+
+const char* const kOracleSelect =
+    "SELECT p.codigo_produto, p.descricao, f.descricao familia, p.peso_padrao "
+    "FROM korva_ven.produto p, korva_pcp.familia f "
+    "WHERE f.id_familia = p.id_familia AND p.sequencial_produto = :sequencial_produto";
+const char* const kSqliteSelect =
+    "SELECT p.codigo_produto, p.descricao, f.descricao familia, p.peso_padrao "
+    "FROM korva_ven__produto p, korva_pcp__familia f "
+    "WHERE f.id_familia = p.id_familia AND p.sequencial_produto = ?1";
+const char* const kOracleInsert =
+    "INSERT INTO korva_pcp.pre_etiqueta (id_pre_etiqueta, sequencial_produto, pecas) "
+    "VALUES (:id, :sequencial_produto, :pecas)";
+const char* const kSqliteInsert =
+    "INSERT INTO korva_pcp__pre_etiqueta (id_pre_etiqueta, sequencial_produto, pecas) VALUES (?1, ?2, ?3)";
+
+void fill(const std::function<void(const char*)>& exec) {
+    for (const char* sql : kSchema) exec(sql);
+    for (int f = 1; f <= kFamilies; ++f) {
+        exec(QStringLiteral("INSERT INTO korva_pcp__familia VALUES (%1, 'Familia %1')").arg(f).toUtf8().constData());
+    }
+    for (int p = 1; p <= kProducts; ++p) {
+        exec(QStringLiteral("INSERT INTO korva_ven__produto VALUES (%1, 'P%1', 'Produto %1', %2, 20.5)")
+                 .arg(p)
+                 .arg(p % kFamilies + 1)
+                 .toUtf8()
+                 .constData());
+    }
+}
+
+struct RawDb {
+    RawDb() {
+        sqlite3_open(":memory:", &db);
+        fill([this](const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); });
+    }
+    ~RawDb() { sqlite3_close(db); }
+    sqlite3_stmt* prepare(const char* sql) const {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        return stmt;
+    }
+    sqlite3* db = nullptr;
+};
+
+// The same work as the connection's result set: every value read into a Variant.
+std::vector<std::vector<Variant>> readRows(sqlite3_stmt* stmt) {
+    std::vector<std::vector<Variant>> rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::vector<Variant>& row = rows.emplace_back();
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER: row.emplace_back(static_cast<qint64>(sqlite3_column_int64(stmt, i))); break;
+            case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(stmt, i)); break;
+            case SQLITE_TEXT:
+                row.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                                   sqlite3_column_bytes(stmt, i)));
+                break;
+            default: row.push_back(Variant::null());
+            }
+        }
+    }
+    sqlite3_reset(stmt);
+    return rows;
+}
+
+std::shared_ptr<Connection> openConnection() {
+    auto connection = Connection::open(QStringLiteral(":memory:"));
+    for (const char* schema : {"korva_pcp", "korva_ven"}) connection->registerSchema(QString::fromLatin1(schema));
+    fill([&](const char* sql) { connection->execute(QString::fromUtf8(sql)); });
+    return connection;
+}
+
+void select_sqlite(benchmark::State& state) {
+    RawDb raw;
+    sqlite3_stmt* stmt = raw.prepare(kSqliteSelect);
+    int product = 0;
+    for (auto _ : state) {
+        sqlite3_bind_double(stmt, 1, static_cast<double>(product++ % kProducts + 1));
+        benchmark::DoNotOptimize(readRows(stmt));
+    }
+    sqlite3_finalize(stmt);
+}
+
+void select_connection(benchmark::State& state) {
+    const auto connection = openConnection();
+    const QString sql = QString::fromUtf8(kOracleSelect);
+    int product = 0;
+    for (auto _ : state) {
+        const std::vector<BindValue> params{
+            {QStringLiteral("sequencial_produto"), platform::db::ftFloat, Variant(double(product++ % kProducts + 1))}};
+        benchmark::DoNotOptimize(connection->execute(sql, params));
+    }
+}
+
+void insert_sqlite(benchmark::State& state) {
+    RawDb raw;
+    sqlite3_stmt* stmt = raw.prepare(kSqliteInsert);
+    qint64 id = 0;
+    for (auto _ : state) {
+        sqlite3_bind_double(stmt, 1, static_cast<double>(++id));
+        sqlite3_bind_double(stmt, 2, static_cast<double>(id % kProducts + 1));
+        sqlite3_bind_int64(stmt, 3, 12);
+        benchmark::DoNotOptimize(sqlite3_step(stmt));
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+}
+
+void insert_connection(benchmark::State& state) {
+    const auto connection = openConnection();
+    const QString sql = QString::fromUtf8(kOracleInsert);
+    qint64 id = 0;
+    for (auto _ : state) {
+        ++id;
+        const std::vector<BindValue> params{
+            {QStringLiteral("id"), platform::db::ftFloat, Variant(double(id))},
+            {QStringLiteral("sequencial_produto"), platform::db::ftFloat, Variant(double(id % kProducts + 1))},
+            {QStringLiteral("pecas"), platform::db::ftInteger, Variant(qint64(12))}};
+        benchmark::DoNotOptimize(connection->execute(sql, params));
+    }
+}
+
+BENCHMARK(select_sqlite);
+BENCHMARK(select_connection);
+BENCHMARK(insert_sqlite);
+BENCHMARK(insert_connection);
+
+// Prints connection time / SQLite time for each statement after the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const char* statement : {"select", "insert"}) {
+            const std::string name(statement);
+            const auto raw = times_.find(name + "_sqlite");
+            const auto layered = times_.find(name + "_connection");
+            if (raw == times_.end() || layered == times_.end() || raw->second <= 0) continue;
+            std::printf("%s: connection / sqlite = %.2f (target <= 1.30)\n", statement, layered->second / raw->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// Internal to platform/db: the state behind a Connection.
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/sequencestore.h"
+#include "platform/db/sqlitedb.h"
+#include "platform/db/sqlvalue.h"
+
+namespace platform::db {
+
+struct Connection::Impl {
+    using TranslationPtr = std::shared_ptr<const dialect::Translation>;
+
+    Connection* self = nullptr;
+    Handle handle = nullptr;
+    QString path;
+    SqliteDb db;
+    std::unique_ptr<SequenceStore> sequences;
+    std::atomic<bool> open{false};
+
+    mutable std::recursive_mutex mutex;
+    QString user;
+    QSet<QString> schemas;  // keys in lower case, like every dotted name below
+    std::map<QString, std::shared_ptr<Routine>> functions;
+    std::map<QString, std::shared_ptr<Routine>> procedures;
+    std::map<QString, Variant> packageVariables;
+    QHash<QString, TranslationPtr> translations;
+    std::atomic<double> clockSkew{0.0};  // days the server's clock runs ahead of this one
+    int depth = 0;  // open transaction levels: BEGIN, then one savepoint per level
+
+    void checkOpen() const;
+    TranslationPtr translate(const QString& sql);
+    // The values of the translation's parameters ?1, ?2, … (hidden ones included).
+    std::vector<SqlValue> bindings(const dialect::Translation& t, const std::vector<BindValue>& params) const;
+    ResultSet runStatement(const QString& sql, const QSet<QString>& quoted,
+                           const std::vector<SqlValue>& values, dialect::StatementKind kind);
+    // The values of the one row of "SELECT a, b, …" (no values for an empty text).
+    RoutineArgs evaluate(const QString& sql, const std::vector<SqlValue>& values);
+    std::shared_ptr<Routine> findRoutine(const QString& dottedName) const;
+    Variant call(const QString& dottedName, const RoutineArgs& args);
+    void setRole(const dialect::Translation& t);
+
+    // Blocks (blockrunner.cpp).
+    void runBlock(const dialect::Translation& t, const std::vector<SqlValue>& values);
+
+    // Transactions (transactions.cpp).
+    void syncDepth();
+    void begin();
+    void commitLevel();
+    void rollbackLevel();
+    void rollbackTo(int level);
+    void commitAll();
+    void rollbackAll();
+    void endTransaction(const dialect::Translation& t);
+};
+
+}  // namespace platform::db

@@ -1,0 +1,143 @@
+#include <sqlite3.h>
+
+#include <QDateTime>
+
+#include "platform/db/connectionimpl.h"
+#include "platform/db/errors.h"
+#include "platform/db/resultreader.h"
+#include "platform/db/sqlitestatement.h"
+
+namespace platform::db {
+
+namespace {
+
+using dialect::StatementKind;
+
+const QString kSysdate = QStringLiteral("__SYSDATE");
+const QString kUser = QStringLiteral("__USER");
+const QString kSetRole = QStringLiteral("sys.set_role");
+// Statement texts built with values inside would grow the cache without end.
+constexpr qsizetype kTranslationCacheLimit = 1000;
+
+// SYSDATE: the server's time to the whole second, one value for the whole statement.
+SqlValue sysdate(double skewDays) {
+    const QDateTime now = QDateTime::currentDateTime().addMSecs(static_cast<qint64>(skewDays * 86400000.0));
+    const QTime t = now.time();
+    const QDateTime second(now.date(), QTime(t.hour(), t.minute(), t.second()));
+    return toSqlValue(Variant(DateTime::fromLocal(second)));
+}
+
+const BindValue* findParam(const std::vector<BindValue>& params, const QString& name) {
+    for (const BindValue& p : params) {
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0) return &p;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Connection::Impl::TranslationPtr Connection::Impl::translate(const QString& sql) {
+    if (const auto it = translations.constFind(sql); it != translations.constEnd()) return it.value();
+    const dialect::Catalog catalog{
+        [this](const QString& dotted) { return functions.contains(dotted.trimmed().toLower()); },
+        [this](const QString& schema) { return schemas.contains(schema.trimmed().toLower()); },
+        [this](const QString& dotted) { return procedures.contains(dotted.trimmed().toLower()); },
+    };
+    auto translation = std::make_shared<const dialect::Translation>(dialect::translate(sql, catalog));
+    if (translations.size() >= kTranslationCacheLimit) translations.clear();
+    translations.insert(sql, translation);
+    return translation;
+}
+
+std::vector<SqlValue> Connection::Impl::bindings(const dialect::Translation& t,
+                                                 const std::vector<BindValue>& params) const {
+    std::vector<SqlValue> values;
+    values.reserve(static_cast<size_t>(t.parameters.size()));
+    for (const QString& name : t.parameters) {
+        if (name == kSysdate) {
+            values.push_back(sysdate(clockSkew.load()));
+        } else if (name == kUser) {
+            values.push_back(toSqlValue(Variant(user), ftString));
+        } else if (const BindValue* p = findParam(params, name)) {
+            values.push_back(toSqlValue(p->value, p->type));
+        } else {
+            throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound"));
+        }
+    }
+    return values;
+}
+
+ResultSet Connection::Impl::runStatement(const QString& sql, const QSet<QString>& quoted,
+                                         const std::vector<SqlValue>& values, StatementKind kind) {
+    SqliteStatement statement(db, sql);
+    statement.bindNumbered(values);
+    if (statement.columnCount() > 0) return readRows(statement, quoted);
+    statement.run();
+    ResultSet result;
+    if (kind == StatementKind::Dml) result.rowsAffected = sqlite3_changes64(db.handle());
+    return result;
+}
+
+RoutineArgs Connection::Impl::evaluate(const QString& sql, const std::vector<SqlValue>& values) {
+    RoutineArgs args;
+    if (sql.trimmed().isEmpty()) return args;
+    SqliteStatement statement(db, sql);
+    statement.bindNumbered(values);
+    if (statement.step()) {
+        for (int i = 0; i < statement.columnCount(); ++i) {
+            args.push_back(fromSqlite(sqlite3_column_value(statement.handle(), i)));
+        }
+    }
+    statement.run();
+    return args;
+}
+
+std::shared_ptr<Routine> Connection::Impl::findRoutine(const QString& dottedName) const {
+    const QString k = dottedName.trimmed().toLower();
+    if (const auto it = procedures.find(k); it != procedures.end()) return it->second;
+    if (const auto it = functions.find(k); it != functions.end()) return it->second;
+    return nullptr;
+}
+
+Variant Connection::Impl::call(const QString& dottedName, const RoutineArgs& args) {
+    const auto routine = findRoutine(dottedName);
+    if (!routine) {
+        throw DatabaseError(QStringLiteral("PLS-00201: identifier '%1' must be declared")
+                                .arg(dottedName.trimmed().toUpper()));
+    }
+    return (*routine)(*self, args);
+}
+
+// The role's password never appears in an error text.
+void Connection::Impl::setRole(const dialect::Translation& t) {
+    const auto routine = findRoutine(kSetRole);
+    if (!routine) {
+        throw DatabaseError(QStringLiteral("ORA-01919: role '%1' does not exist").arg(t.role.toUpper()));
+    }
+    try {
+        (*routine)(*self, {Variant(t.role), Variant(t.password)});
+    } catch (const Exception& e) {
+        if (t.password.isEmpty() || !e.message().contains(t.password)) throw;
+        QString message = e.message();
+        throw DatabaseError(message.replace(t.password, QStringLiteral("********")));
+    }
+}
+
+ResultSet Connection::execute(const QString& sql, const std::vector<BindValue>& params) {
+    auto guard = lock();
+    impl_->checkOpen();
+    const auto t = impl_->translate(sql);
+    const std::vector<SqlValue> values = impl_->bindings(*t, params);
+    switch (t->kind) {
+    case StatementKind::Select:
+    case StatementKind::Dml:
+    case StatementKind::Ddl: return impl_->runStatement(t->sql, t->quotedIdentifiers, values, t->kind);
+    case StatementKind::Block: impl_->runBlock(*t, values); break;
+    case StatementKind::SetRole: impl_->setRole(*t); break;
+    case StatementKind::CreateSequence: createSequence(t->sequence, t->startWith); break;
+    case StatementKind::Transaction: impl_->endTransaction(*t); break;
+    }
+    return {};
+}
+
+}  // namespace platform::db

@@ -1,0 +1,256 @@
+#include "platform/db/oracledate.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <array>
+#include <optional>
+
+#include "platform/core/datetime.h"
+#include "platform/db/errors.h"
+
+namespace platform::db::oracle {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Field { Year, RoundYear, Year2, RoundYear2, Month, Day, Hour24, Hour12, Minute, Second, Meridian, FillMode, Literal };
+
+struct ElementSpec {
+    QStringView name;
+    Field field;
+    int width;
+};
+
+// Longest names first, so that HH24 wins over HH.
+constexpr std::array<ElementSpec, 14> kElements = {{
+    {u"HH24", Field::Hour24, 2}, {u"HH12", Field::Hour12, 2}, {u"YYYY", Field::Year, 4},
+    {u"RRRR", Field::RoundYear, 4}, {u"HH", Field::Hour12, 2}, {u"YY", Field::Year2, 2},
+    {u"RR", Field::RoundYear2, 2}, {u"MM", Field::Month, 2}, {u"DD", Field::Day, 2},
+    {u"MI", Field::Minute, 2}, {u"SS", Field::Second, 2}, {u"AM", Field::Meridian, 2},
+    {u"PM", Field::Meridian, 2}, {u"FM", Field::FillMode, 0},
+}};
+
+struct Element {
+    Field field;
+    int width;
+    QString text;  // a literal's text, or the element as written
+};
+
+std::optional<std::vector<Element>> readModel(const QString& model) {
+    std::vector<Element> out;
+    for (qsizetype i = 0; i < model.size();) {
+        const QChar c = model.at(i);
+        if (c == u'"') {
+            const qsizetype close = model.indexOf(u'"', i + 1);
+            if (close < 0) return std::nullopt;
+            out.push_back({Field::Literal, 0, model.mid(i + 1, close - i - 1)});
+            i = close + 1;
+            continue;
+        }
+        if (!c.isLetterOrNumber()) {
+            out.push_back({Field::Literal, 0, QString(c)});
+            ++i;
+            continue;
+        }
+        const auto spec = std::find_if(kElements.begin(), kElements.end(), [&](const ElementSpec& e) {
+            return QStringView(model).mid(i, e.name.size()).compare(e.name, Qt::CaseInsensitive) == 0;
+        });
+        if (spec == kElements.end()) return std::nullopt;
+        out.push_back({spec->field, spec->width, model.mid(i, spec->name.size())});
+        i += spec->name.size();
+    }
+    return out;
+}
+
+std::vector<Element> elements(const QString& model) {
+    auto out = readModel(model);
+    if (!out) throw DatabaseError(u"ORA-01821: date format not recognized"_s);
+    return std::move(*out);
+}
+
+struct Parts {
+    int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
+};
+
+Parts partsOf(double days) {
+    const DateTime dt(days);
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+double daysOf(const Parts& p) {
+    // UTC: a wall-clock time that a daylight-saving change skips is still a valid date here.
+    const QDateTime wall(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second), Qt::UTC);
+    return DateTime::fromLocal(wall).days();
+}
+
+int numericValue(const Parts& p, Field field) {
+    switch (field) {
+    case Field::Year2:
+    case Field::RoundYear2: return p.year % 100;
+    case Field::Month: return p.month;
+    case Field::Day: return p.day;
+    case Field::Hour24: return p.hour;
+    case Field::Hour12: return p.hour % 12 == 0 ? 12 : p.hour % 12;
+    case Field::Minute: return p.minute;
+    case Field::Second: return p.second;
+    default: return p.year;
+    }
+}
+
+// The RR rule: a two-digit year lands in the century that keeps it nearest to today.
+int roundYear(int twoDigits, int currentYear) {
+    const int current = currentYear % 100;
+    const int century = currentYear - current;
+    if (twoDigits < 50) return current < 50 ? century + twoDigits : century + 100 + twoDigits;
+    return current < 50 ? century - 100 + twoDigits : century + twoDigits;
+}
+
+void check(bool ok, const char* message) {
+    if (!ok) throw DatabaseError(QString::fromLatin1(message));
+}
+
+class DateReader {
+public:
+    explicit DateReader(const QString& text) : text_(text) {
+        const QDate today = QDate::currentDate();
+        currentYear_ = today.year();
+        parts_.year = today.year();
+        parts_.month = today.month();
+        parts_.day = 1;
+    }
+
+    double read(const std::vector<Element>& elements) {
+        for (const Element& e : elements) {
+            if (pos_ >= text_.size()) break;  // the text may stop early
+            element(e);
+        }
+        skip([](QChar c) { return c.isSpace(); });
+        check(pos_ == text_.size(), "ORA-01830: date format picture ends before converting entire input string");
+        if (hour12_) {
+            check(parts_.hour >= 1 && parts_.hour <= 12, "ORA-01849: hour must be between 1 and 12");
+            parts_.hour = parts_.hour % 12 + (pm_ ? 12 : 0);
+        }
+        check(parts_.year >= 1 && parts_.year <= 9999,
+              "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+        check(parts_.month >= 1 && parts_.month <= 12, "ORA-01843: not a valid month");
+        check(parts_.day >= 1 && parts_.day <= QDate(parts_.year, parts_.month, 1).daysInMonth(),
+              "ORA-01847: day of month must be between 1 and last day of month");
+        check(parts_.hour <= 23, "ORA-01850: hour must be between 0 and 23");
+        check(parts_.minute <= 59, "ORA-01851: minutes must be between 0 and 59");
+        check(parts_.second <= 59, "ORA-01852: seconds must be between 0 and 59");
+        return daysOf(parts_);
+    }
+
+private:
+    void skip(bool (*pred)(QChar)) {
+        while (pos_ < text_.size() && pred(text_.at(pos_))) ++pos_;
+    }
+
+    int number(int width) {
+        skip([](QChar c) { return c.isSpace(); });
+        const qsizetype start = pos_;
+        while (pos_ < text_.size() && pos_ - start < width && text_.at(pos_).isDigit()) ++pos_;
+        check(pos_ > start, "ORA-01858: a non-numeric character was found where a numeric was expected");
+        digits_ = static_cast<int>(pos_ - start);
+        return text_.mid(start, pos_ - start).toInt();
+    }
+
+    void element(const Element& e) {
+        switch (e.field) {
+        case Field::FillMode: return;
+        case Field::Literal:
+            // Punctuation need not match exactly; quoted words must.
+            if (!e.text.at(0).isLetterOrNumber()) return skip([](QChar c) { return !c.isLetterOrNumber(); });
+            check(QStringView(text_).mid(pos_, e.text.size()).compare(e.text, Qt::CaseInsensitive) == 0,
+                  "ORA-01861: literal does not match format string");
+            pos_ += e.text.size();
+            return;
+        case Field::Meridian: {
+            const QString word = text_.mid(pos_, 2).toUpper();
+            check(word == u"AM" || word == u"PM", "ORA-01855: AM/A.M. or PM/P.M. required");
+            pm_ = word == u"PM";
+            pos_ += 2;
+            return;
+        }
+        default: break;
+        }
+        const int value = number(e.width);
+        switch (e.field) {
+        case Field::Year: parts_.year = value; break;
+        case Field::RoundYear: parts_.year = digits_ <= 2 ? roundYear(value, currentYear_) : value; break;
+        case Field::Year2: parts_.year = currentYear_ - currentYear_ % 100 + value; break;
+        case Field::RoundYear2: parts_.year = roundYear(value, currentYear_); break;
+        case Field::Month: parts_.month = value; break;
+        case Field::Day: parts_.day = value; break;
+        case Field::Hour12: hour12_ = true; [[fallthrough]];
+        case Field::Hour24: parts_.hour = value; break;
+        case Field::Minute: parts_.minute = value; break;
+        default: parts_.second = value; break;
+        }
+    }
+
+    const QString& text_;
+    qsizetype pos_ = 0;
+    Parts parts_;
+    int currentYear_ = 0;
+    int digits_ = 0;
+    bool hour12_ = false;
+    bool pm_ = false;
+};
+
+enum class Unit { Year, Quarter, Month, Day, Hour, Minute };
+
+const QHash<QString, Unit> kUnits = {
+    {u"YYYY"_s, Unit::Year},  {u"SYYYY"_s, Unit::Year}, {u"YYY"_s, Unit::Year},   {u"YY"_s, Unit::Year},
+    {u"Y"_s, Unit::Year},     {u"YEAR"_s, Unit::Year},  {u"SYEAR"_s, Unit::Year},  {u"Q"_s, Unit::Quarter},
+    {u"MM"_s, Unit::Month},   {u"MON"_s, Unit::Month},  {u"MONTH"_s, Unit::Month}, {u"RM"_s, Unit::Month},
+    {u"DD"_s, Unit::Day},     {u"DDD"_s, Unit::Day},    {u"J"_s, Unit::Day},       {u"HH"_s, Unit::Hour},
+    {u"HH12"_s, Unit::Hour},  {u"HH24"_s, Unit::Hour},  {u"MI"_s, Unit::Minute},
+};
+
+}  // namespace
+
+QString formatDate(double days, const QString& model) {
+    const Parts p = partsOf(days);
+    QString out;
+    bool fill = false;
+    for (const Element& e : elements(model)) {
+        switch (e.field) {
+        case Field::Literal: out += e.text; break;
+        case Field::FillMode: fill = !fill; break;
+        case Field::Meridian: {
+            const QString word = p.hour < 12 ? u"AM"_s : u"PM"_s;
+            out += e.text.at(0).isLower() ? word.toLower() : word;
+            break;
+        }
+        default: {
+            const QString digits = QString::number(numericValue(p, e.field));
+            out += fill ? digits : digits.rightJustified(e.width, u'0');
+        }
+        }
+    }
+    return out;
+}
+
+bool isDateModel(const QString& model) { return readModel(model).has_value(); }
+
+double parseDate(const QString& text, const QString& model) { return DateReader(text).read(elements(model)); }
+
+double truncDate(double days, const QString& unitText) {
+    const auto unit = kUnits.find(unitText.trimmed().toUpper());
+    if (unit == kUnits.end()) throw DatabaseError(u"ORA-01899: bad precision specifier"_s);
+    Parts p = partsOf(days);
+    const Unit u = unit.value();
+    if (u == Unit::Year) p.month = 1;
+    if (u == Unit::Quarter) p.month = (p.month - 1) / 3 * 3 + 1;
+    if (u <= Unit::Month) p.day = 1;
+    if (u <= Unit::Day) p.hour = 0;
+    if (u <= Unit::Hour) p.minute = 0;
+    p.second = 0;
+    return daysOf(p);
+}
+
+}  // namespace platform::db::oracle

@@ -1,0 +1,135 @@
+#include "platform/db/oraclefunctions.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/db/oraclecall.h"
+#include "platform/db/oracledate.h"
+#include "platform/db/oraclenumber.h"
+
+namespace platform::db {
+
+namespace {
+
+using oracle::Call;
+
+void nvl(Call& c) { c.setArgument(c.isNull(0) ? 1 : 0); }
+
+void nvl2(Call& c) { c.setArgument(c.isNull(0) ? 2 : 1); }
+
+// DECODE compares as the first search value's type: numbers as numbers, else texts;
+// a Null matches a Null.
+void decode(Call& c) {
+    const bool numeric = c.isNumeric(1);
+    const int pairsEnd = c.count() - 1;
+    for (int i = 1; i < pairsEnd; i += 2) {
+        const bool match = c.isNull(0) || c.isNull(i)
+                               ? c.isNull(0) && c.isNull(i)
+                               : numeric ? c.number(0) == c.number(i) : c.text(0) == c.text(i);
+        if (match) return c.setArgument(i + 1);
+    }
+    if (c.count() % 2 == 0) return c.setArgument(c.count() - 1);
+    c.setNull();
+}
+
+// GREATEST and LEAST compare as the first argument's type; any Null gives Null.
+template <bool greatest>
+void extreme(Call& c) {
+    if (c.anyNull()) return c.setNull();
+    const bool numeric = c.isNumeric(0);
+    int best = 0;
+    for (int i = 1; i < c.count(); ++i) {
+        const bool after = numeric ? c.number(i) > c.number(best) : c.text(i) > c.text(best);
+        const bool before = numeric ? c.number(i) < c.number(best) : c.text(i) < c.text(best);
+        if (greatest ? after : before) best = i;
+    }
+    if (numeric == c.isNumeric(best)) return c.setArgument(best);
+    numeric ? c.setNumber(c.number(best)) : c.setText(c.text(best));
+}
+
+// ROUND and TRUNC of numbers: integers stay integers.
+template <double (*scale)(double, int)>
+void scaleNumber(Call& c) {
+    const int places = c.count() > 1 ? static_cast<int>(c.whole(1)) : 0;
+    if (c.isInteger(0) && places >= 0) return c.setArgument(0);
+    const double value = scale(c.number(0), places);
+    c.isInteger(0) ? c.setInteger(std::llround(value)) : c.setNumber(value);
+}
+
+// A date unit as TRUNC's second argument makes the first a date, marked or not.
+void trunc(Call& c) {
+    if (c.anyNull()) return c.setNull();
+    const bool unit = c.count() > 1 && !c.isNumeric(1) && !oracle::readNumber(c.text(1));
+    if (!c.isDate(0) && !unit) return scaleNumber<oracle::truncNumber>(c);
+    const double day = oracle::truncDate(c.number(0), unit ? c.text(1) : QStringLiteral("DD"));
+    c.isDate(0) ? c.setDate(day) : c.setNumber(day);
+}
+
+// ROUND of a date gives the nearest day.
+void round(Call& c) {
+    if (c.anyNull()) return c.setNull();
+    if (!c.isDate(0) || c.count() > 1) return scaleNumber<oracle::roundNumber>(c);
+    c.setDate(oracle::roundNumber(c.number(0), 0));
+}
+
+void toChar(Call& c) {
+    if (c.anyNull()) return c.setNull();
+    if (c.count() == 1) return c.setText(c.text(0));
+    const QString model = c.text(1);
+    // A date model makes a plain number a date (SYSDATE is bound as one).
+    if (c.isDate(0) || (!oracle::isNumberModel(model) && oracle::isDateModel(model))) {
+        const double days = c.isNumeric(0) ? c.number(0) : oracle::parseDate(c.text(0), oracle::kDefaultDateModel);
+        return c.setText(oracle::formatDate(days, model));
+    }
+    const auto characters = c.count() > 2 ? oracle::numericCharacters(c.text(2)) : oracle::NumericCharacters{};
+    c.setText(oracle::formatNumber(c.number(0), model, characters));
+}
+
+void toNumber(Call& c) {
+    if (c.anyNull()) return c.setNull();
+    if (c.isNumeric(0)) return c.setArgument(0);
+    const auto characters = c.count() > 2 ? oracle::numericCharacters(c.text(2)) : oracle::NumericCharacters{};
+    const oracle::Number n = oracle::parseNumber(c.text(0), c.count() > 1 ? c.text(1) : QString(), characters);
+    n.integer ? c.setInteger(*n.integer) : c.setNumber(n.value);
+}
+
+// Marks a number of days as a date (the bound SYSDATE).
+void markDate(Call& c) {
+    if (c.isNull(0)) return c.setNull();
+    c.setDate(c.number(0));
+}
+
+// A number stands for a date already (dates travel as days).
+void toDate(Call& c) {
+    if (c.anyNull()) return c.setNull();
+    if (c.isNumeric(0)) return c.setDate(c.number(0));
+    c.setDate(oracle::parseDate(c.text(0), c.count() > 1 ? c.text(1) : oracle::kDefaultDateModel));
+}
+
+using oracle::kMarksDates;
+using oracle::kPure;
+using oracle::kPureMarksDates;
+
+const std::array<oracle::FunctionSpec, 11> kFunctions = {{
+    {"nvl", 2, 2, nvl, kPureMarksDates},
+    {"nvl2", 3, 3, nvl2, kPureMarksDates},
+    {"decode", 3, -1, decode, kPureMarksDates},
+    {"greatest", 1, -1, extreme<true>, kPureMarksDates},
+    {"least", 1, -1, extreme<false>, kPureMarksDates},
+    {"trunc", 1, 2, trunc, kPureMarksDates},
+    {"round", 1, 2, round, kPureMarksDates},
+    {"to_char", 1, 3, toChar, kPure},
+    {"to_number", 1, 3, toNumber, kPureMarksDates},
+    // The current month and year fill in what the text leaves out.
+    {"to_date", 1, 3, toDate, kMarksDates},
+    {"oracle_date", 1, 1, markDate, kPureMarksDates},
+}};
+
+}  // namespace
+
+void registerOracleFunctions(sqlite3* db) {
+    oracle::registerFunctions(db, kFunctions);
+    oracle::registerTextFunctions(db);
+}
+
+}  // namespace platform::db

@@ -1,0 +1,18 @@
+#pragma once
+
+// Internal to platform/db: rewrites one Oracle statement or expression into SQLite text.
+
+#include <QString>
+#include <QStringList>
+#include <span>
+
+#include "platform/db/dialect.h"
+#include "platform/db/sqltokenizer.h"
+
+namespace platform::db::dialect {
+
+// Parameters are numbered by their position in `parameters`, which the statements of
+// one block share, so one list of values serves all of them.
+QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringList& parameters);
+
+}  // namespace platform::db::dialect

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/exceptions.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "testdatabase.h"
+
+using namespace platform;
+using namespace platform::db;
+
+namespace {
+
+// Opens the cache that cached updates will write back, to check what it keeps.
+class CachedQuery : public Query {
+public:
+    using Query::Query;
+    using Status = Row::Status;
+    const std::vector<Row>& rows() const { return rows_; }
+    const std::vector<Row>& deleted() const { return deleted_; }
+};
+
+class DatasetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = testdb::openSample();
+        for (int id : {1, 2, 3}) {
+            db->execute(QStringLiteral("INSERT INTO korva_pcp.lote (id, nome, peso) VALUES (:id, :nome, :peso)"),
+                        {{QStringLiteral("id"), ftInteger, id},
+                         {QStringLiteral("nome"), ftString, QStringLiteral("lote %1").arg(id)},
+                         {QStringLiteral("peso"), ftFloat, id * 1.5}});
+        }
+        alias.setHandle(db->handle());
+        query.setSQL({QStringLiteral("SELECT id, nome, peso, data_criacao FROM korva_pcp.lote"),
+                      QStringLiteral("ORDER BY id")});
+        for (auto [event, name] : std::initializer_list<std::pair<Dataset::Event*, const char*>>{
+                 {&query.AfterOpen, "AfterOpen"},     {&query.AfterScroll, "AfterScroll"},
+                 {&query.BeforeClose, "BeforeClose"}, {&query.AfterClose, "AfterClose"},
+                 {&query.OnNewRecord, "OnNewRecord"}, {&query.AfterInsert, "AfterInsert"},
+                 {&query.BeforePost, "BeforePost"},   {&query.AfterPost, "AfterPost"},
+                 {&query.BeforeDelete, "BeforeDelete"}, {&query.AfterDelete, "AfterDelete"},
+                 {&query.AfterEdit, "AfterEdit"}}) {
+            *event = [this, name](Dataset&) { events << QString::fromLatin1(name); };
+        }
+    }
+
+    QStringList ids() {
+        QStringList out;
+        for (query.First(); !query.Eof(); query.Next()) out << query.FieldByName(QStringLiteral("ID")).AsString();
+        return out;
+    }
+
+    std::shared_ptr<Connection> db;
+    Database alias{QStringLiteral("Data_Base")};
+    CachedQuery query{QStringLiteral("data_base")};
+    QStringList events;
+};
+
+TEST_F(DatasetTest, Navigation) {
+    query.Open();
+    EXPECT_EQ(events, (QStringList{"AfterOpen", "AfterScroll"}));
+    EXPECT_TRUE(query.Bof());
+    EXPECT_FALSE(query.Eof());
+    EXPECT_EQ(query.RecordCount(), 3);
+    EXPECT_EQ(ids(), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(query.RecNo(), 3);
+    query.Prior();
+    EXPECT_EQ(query.RecNo(), 2);
+    query.Last();
+    EXPECT_TRUE(query.Eof());
+    EXPECT_EQ(query.Fields(0).AsInteger(), 3);
+    query.First();
+    query.Prior();
+    EXPECT_TRUE(query.Bof());
+    EXPECT_EQ(query.RecNo(), 1);
+    EXPECT_TRUE(query.Locate(QStringLiteral("nome"), QStringLiteral("lote 2")));
+    EXPECT_EQ(query.RecNo(), 2);
+    EXPECT_TRUE(query.Locate(QStringLiteral("PESO"), 4.5));
+    EXPECT_EQ(query.RecNo(), 3);
+    EXPECT_FALSE(query.Locate(QStringLiteral("nome"), QStringLiteral("LOTE 2")));
+    EXPECT_EQ(query.RecNo(), 3);
+}
+
+TEST_F(DatasetTest, FieldsReadTheCurrentRow) {
+    query.Open();
+    const Field& data = query.FieldByName(QStringLiteral("data_criacao"));
+    EXPECT_EQ(data.DataType(), ftDateTime);
+    EXPECT_TRUE(data.IsNull());
+    EXPECT_EQ(data.AsFloat(), 0.0);
+    EXPECT_EQ(data.AsInteger(), 0);
+    EXPECT_EQ(data.AsDateTime(), DateTime());
+    EXPECT_EQ(data.AsString(), QString());
+    EXPECT_EQ(query.FieldByName(QStringLiteral("peso")).AsFloat(), 1.5);
+    EXPECT_EQ(query.FieldNames(), (QStringList{"ID", "NOME", "PESO", "DATA_CRIACAO"}));
+    try {
+        query.FieldByName(QStringLiteral("nao_ha"));
+        FAIL() << "an unknown field must fail";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Field 'nao_ha' not found"));
+    }
+    query.Close();
+    EXPECT_THROW(query.FieldByName(QStringLiteral("id")).Value(), Exception);
+}
+
+TEST_F(DatasetTest, EditingKeepsOldValuesAndRowStatus) {
+    query.Open();
+    events.clear();
+    query.Edit();
+    query.FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("novo"));
+    query.FieldByName(QStringLiteral("peso")).setAsString(QStringLiteral("2,25"));
+    query.Post();
+    query.Edit();
+    query.FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("outro"));
+    query.Post();
+    const auto& edited = query.rows()[0];
+    EXPECT_EQ(edited.status, CachedQuery::Status::Modified);
+    EXPECT_EQ(edited.oldValues[1], Variant(QStringLiteral("lote 1")));
+    EXPECT_EQ(edited.values[1], Variant(QStringLiteral("outro")));
+    EXPECT_EQ(edited.values[2], Variant(2.25));
+
+    query.Append();
+    query.FieldByName(QStringLiteral("id")).setAsInteger(9);
+    query.Post();
+    EXPECT_EQ(query.RecordCount(), 4);
+    EXPECT_EQ(query.rows().back().status, CachedQuery::Status::Inserted);
+    EXPECT_EQ(query.RecNo(), 4);
+
+    query.First();
+    query.Delete();
+    query.Insert();
+    query.Cancel();
+    EXPECT_EQ(query.RecordCount(), 3);
+    ASSERT_EQ(query.deleted().size(), 1u);
+    EXPECT_EQ(query.deleted()[0].oldValues[1], Variant(QStringLiteral("lote 1")));
+    EXPECT_EQ(events, (QStringList{"AfterEdit", "BeforePost", "AfterPost", "AfterEdit", "BeforePost",
+                                   "AfterPost", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforePost",
+                                   "AfterPost", "AfterScroll", "BeforeDelete", "AfterDelete", "AfterScroll",
+                                   "OnNewRecord", "AfterInsert", "AfterScroll"}));
+    EXPECT_THROW(query.FieldByName(QStringLiteral("id")).setAsInteger(1), Exception);
+}
+
+TEST_F(DatasetTest, MovingPostsChangesAndDropsUntouchedNewRows) {
+    query.Open();
+    query.Insert();
+    query.Next();
+    EXPECT_EQ(query.RecordCount(), 3);
+    EXPECT_EQ(query.RecNo(), 2);
+    query.Edit();
+    query.FieldByName(QStringLiteral("nome")).setAsString(QString());
+    query.Next();
+    EXPECT_EQ(query.State(), DatasetState::Browse);
+    query.Prior();
+    EXPECT_TRUE(query.FieldByName(QStringLiteral("nome")).IsNull());
+    query.Edit();
+    EXPECT_THROW(query.FieldByName(QStringLiteral("peso")).setAsString(QStringLiteral("x")), ConversionError);
+}
+
+TEST_F(DatasetTest, QueryParametersAndExecSql) {
+    query.setSQL({QStringLiteral("SELECT nome FROM korva_pcp.lote WHERE id = :id AND nome <> :nome")});
+    query.ParamByName(QStringLiteral("ID")).setAsFloat(2);
+    query.ParamByName(QStringLiteral("nome")).setAsString(QStringLiteral("x"));
+    query.addSQL(QStringLiteral("AND peso > :peso"));
+    query.ParamByName(QStringLiteral("peso")).setAsFloat(0);
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), 1);
+    EXPECT_EQ(query.Fields(0).AsString(), QStringLiteral("lote 2"));
+    query.setSQLText(QStringLiteral("DELETE korva_pcp.lote\r\nWHERE id >= :id"));
+    EXPECT_FALSE(query.Active());
+    EXPECT_EQ(query.SQL().size(), 2);
+    EXPECT_EQ(query.Params()[0].Value(), Variant(2.0));
+    query.ExecSQL();
+    EXPECT_EQ(query.RowsAffected(), 2);
+    EXPECT_FALSE(query.Active());
+    query.Open();
+    EXPECT_TRUE(query.IsEmpty());
+    EXPECT_EQ(query.FieldCount(), 0);
+}
+
+}  // namespace

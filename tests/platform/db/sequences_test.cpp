@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <set>
+#include <thread>
+
+#include "platform/db/connection.h"
+#include "testdatabase.h"
+
+using namespace platform;
+using namespace platform::db;
+
+namespace {
+
+constexpr int kPerThread = 200;
+const QString kSequence = QStringLiteral("korva_pcp.sq_lote_entrada");
+const QString kNextval = QStringLiteral("SELECT korva_pcp.sq_lote_entrada.NEXTVAL FROM DUAL");
+
+// Takes values by both roads: the SQL function and the connection's own call.
+std::vector<qint64> take(Connection& connection) {
+    std::vector<qint64> values;
+    for (int i = 0; i < kPerThread; ++i) {
+        values.push_back(i % 2 ? connection.nextValue(kSequence)
+                               : testdb::scalar(connection, kNextval).toInteger());
+    }
+    return values;
+}
+
+void expectDistinct(const std::vector<qint64>& a, const std::vector<qint64>& b) {
+    std::set<qint64> all(a.begin(), a.end());
+    all.insert(b.begin(), b.end());
+    EXPECT_EQ(all.size(), a.size() + b.size());
+}
+
+TEST(SequencesTest, TwoThreadsOnOneConnectionNeverShareAValue) {
+    auto db = testdb::openSample();
+    db->createSequence(kSequence);
+    std::vector<qint64> a, b;
+    std::thread worker([&] { a = take(*db); });
+    b = take(*db);
+    worker.join();
+    expectDistinct(a, b);
+}
+
+TEST(SequencesTest, TwoConnectionsOnOneFileNeverShareAValue) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("host.db"));
+    auto first = testdb::openSample(path);
+    first->createSequence(kSequence, 100);
+    auto second = Connection::open(path);
+    second->registerSchema(QStringLiteral("korva_pcp"));
+    EXPECT_TRUE(second->hasSequence(kSequence));
+    std::vector<qint64> a, b;
+    std::thread worker([&] { a = take(*second); });
+    b = take(*first);
+    worker.join();
+    expectDistinct(a, b);
+    EXPECT_EQ(*std::min_element(b.begin(), b.end()) >= 100, true);
+}
+
+TEST(SequencesTest, AValueIsNotHandedOutAgainAfterARollback) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto db = testdb::openSample(dir.filePath(QStringLiteral("host.db")));
+    db->createSequence(kSequence);
+    qint64 rolledBack = 0;
+    {
+        Transaction transaction(*db);
+        rolledBack = testdb::scalar(*db, kNextval).toInteger();
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(db->nextValue(kSequence), rolledBack + 1);
+    db->close();
+    auto reopened = Connection::open(dir.filePath(QStringLiteral("host.db")));
+    EXPECT_EQ(reopened->nextValue(kSequence), rolledBack + 2);
+}
+
+}  // namespace
