@@ -1,0 +1,66 @@
+#pragma once
+
+// The host's database on the embedded engine: its objects, its packages and a demo plant.
+
+#include <QString>
+#include <memory>
+
+#include "platform/core/datetime.h"
+#include "platform/db/connection.h"
+
+namespace hostdb {
+
+struct DemoOptions {
+    // Database user of the demo operator; gets the lines, rights and pre-labels.
+    QString user = QStringLiteral("OPERADOR");
+    // Password of the role KORVA_USER; the role is created only when one is given.
+    QString rolePassword;
+};
+
+// The name under which the database knows a user: in capitals, as Oracle keeps
+// unquoted names and USER returns them.
+QString databaseUser(const QString& user);
+
+// Registers the schemas and the host's packages on a connection. Needed on every
+// connection opened on the database: routines live in the session, not in the file.
+void installRoutines(platform::db::Connection& connection);
+
+// Makes every connection that an alias opens by itself get the routines.
+void installAsInitializer();
+
+// Creates the tables, sequences, DUAL and the standard error translations in a new
+// database (installs the routines on the connection first).
+void createObjects(platform::db::Connection& connection);
+
+// Fills a database made by createObjects with the demo plant, dated from today.
+void seedDemoPlant(platform::db::Connection& connection, const DemoOptions& options);
+
+// A new in-memory database with its objects, logged in as `user`; with the demo plant
+// when asked for.
+std::shared_ptr<platform::db::Connection> openMemory(bool demoPlant,
+                                                     const QString& user = QStringLiteral("OPERADOR"));
+// The same with the demo plant seeded from the given options.
+std::shared_ptr<platform::db::Connection> openMemory(const DemoOptions& options);
+
+// Opens a database file logged in as options.user; a file without the host's objects
+// gets them and the demo plant.
+std::shared_ptr<platform::db::Connection> openFile(const QString& path, const DemoOptions& options);
+
+// Creates or replaces a database role that SET ROLE enables with the password.
+void createRole(platform::db::Connection& connection, const QString& role, const QString& password);
+
+// One accounting inconsistency waiting in the session for
+// KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia.
+struct Inconsistency {
+    int codigoEmpresa = 0;
+    platform::DateTime data;
+    double chave = 0;
+    QString especie;
+    QString documento;
+    QString descricaoErro;
+};
+
+// Adds to the session's pending inconsistencies (what a failed on-line accounting leaves).
+void addPendingInconsistency(platform::db::Connection& connection, const Inconsistency& item);
+
+}  // namespace hostdb

@@ -1,0 +1,21 @@
+#pragma once
+
+// Internal to hostdb: the host's packages, installed per connection.
+
+namespace platform::db {
+class Connection;
+}
+
+namespace hostdb::internal {
+
+void installKorvaRoutines(platform::db::Connection& connection);
+void installErrorRoutines(platform::db::Connection& connection);
+void installInconsistencyRoutines(platform::db::Connection& connection);
+void installPcpRoutines(platform::db::Connection& connection);
+void installVenRoutines(platform::db::Connection& connection);
+void installRoleRoutines(platform::db::Connection& connection);
+
+// The operator texts of the raw database messages every installation knows.
+void insertErrorTranslations(platform::db::Connection& connection);
+
+}  // namespace hostdb::internal
