@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <sys/types.h>
+#include <utility>
+
+namespace platform::print {
+
+// Owns a file descriptor and closes it on destruction.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd();
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now; false when the system reports that closing failed.
+    bool close();
+
+private:
+    int fd_ = -1;
+};
+
+// Writes every byte, resuming after interruptions and partial writes. A reader that has
+// gone away is a failure, never a SIGPIPE that would end the host process.
+bool writeAll(int fd, const QByteArray& data);
+
+// read(2) resumed after interruptions.
+ssize_t readSome(int fd, char* buffer, size_t size);
+
+// errno of the failure just seen, never 0.
+int lastSystemError();
+
+}  // namespace platform::print

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/print/fd.h"
+#include "platform/print/output.h"
+
+#include <QString>
+#include <chrono>
+
+namespace platform::print {
+
+// A raw network printer (port 9100 style): connect, stream the bytes, close.
+class TcpOutput final : public Output {
+public:
+    // connectTimeout bounds connecting and the wait for the printer to close at the end;
+    // writeTimeout bounds each stall while writing.
+    TcpOutput(QString host, quint16 port, std::chrono::milliseconds connectTimeout,
+              std::chrono::milliseconds writeTimeout);
+    bool open() override;
+    bool write(const QByteArray& data) override;
+    bool close() override;
+
+private:
+    QString host_;
+    quint16 port_;
+    std::chrono::milliseconds connectTimeout_;
+    std::chrono::milliseconds writeTimeout_;
+    UniqueFd socket_;
+};
+
+}  // namespace platform::print

@@ -1,0 +1,136 @@
+#include "support/tcplistener.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+TcpListener::TcpListener(quint16 port, Mode mode) : mode_(mode) {
+    listening_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int yes = 1;
+    ::setsockopt(listening_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listening_, 16) != 0 ||
+        ::getsockname(listening_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        ::close(listening_);
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    }
+    port_ = ntohs(address.sin_port);
+    wakeUp_ = ::eventfd(0, EFD_CLOEXEC);
+    thread_ = std::thread([this] { run(); });
+}
+
+TcpListener::~TcpListener() {
+    const uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(wakeUp_, &one, sizeof one);
+    thread_.join();
+    for (const Connection& connection : connections_) {
+        if (!connection.ended)
+            ::close(connection.socket);
+    }
+    ::close(wakeUp_);
+    ::close(listening_);
+}
+
+void TcpListener::run() {
+    for (;;) {
+        std::vector<pollfd> watched{{wakeUp_, POLLIN, 0}, {listening_, POLLIN, 0}};
+        std::vector<size_t> open;
+        {
+            const std::lock_guard lock(mutex_);
+            for (size_t i = 0; i < connections_.size(); ++i) {
+                if (!connections_[i].ended) {
+                    watched.push_back({connections_[i].socket, POLLIN, 0});
+                    open.push_back(i);
+                }
+            }
+        }
+        if (::poll(watched.data(), watched.size(), -1) < 0)
+            continue;
+        if (watched[0].revents != 0)
+            return;
+        if (watched[1].revents != 0)
+            acceptOne();
+        for (size_t i = 0; i < open.size(); ++i) {
+            if (watched[i + 2].revents != 0) {
+                const std::lock_guard lock(mutex_);
+                readFrom(connections_[open[i]]);
+            }
+        }
+        changed_.notify_all();
+    }
+}
+
+void TcpListener::acceptOne() {
+    const int socket = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (socket < 0)
+        return;
+    const std::lock_guard lock(mutex_);
+    connections_.push_back({socket, {}, false});
+}
+
+void TcpListener::readFrom(Connection& connection) {
+    char buffer[64 * 1024];
+    const ssize_t got = ::read(connection.socket, buffer, sizeof buffer);
+    if (got > 0)
+        connection.bytes.append(buffer, got);
+    if (got > 0 && mode_ == Mode::Collect)
+        return;
+    if (got > 0) {
+        const linger reset{1, 0};
+        ::setsockopt(connection.socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    }
+    ::close(connection.socket);
+    connection.ended = true;
+}
+
+std::vector<QByteArray> TcpListener::waitForConnections(size_t count, std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    const auto endedCount = [this] {
+        size_t ended = 0;
+        for (const Connection& connection : connections_)
+            ended += connection.ended ? 1 : 0;
+        return ended;
+    };
+    changed_.wait_for(lock, limit, [&] { return endedCount() >= count; });
+    std::vector<QByteArray> result;
+    for (const Connection& connection : connections_) {
+        if (connection.ended)
+            result.push_back(connection.bytes);
+    }
+    return result;
+}
+
+QByteArray TcpListener::waitForBytes(qsizetype size, std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, limit, [&] { return totalBytes() >= size; });
+    QByteArray all;
+    for (const Connection& connection : connections_)
+        all += connection.bytes;
+    return all;
+}
+
+size_t TcpListener::connectionCount() const {
+    const std::lock_guard lock(mutex_);
+    return connections_.size();
+}
+
+qsizetype TcpListener::totalBytes() const {
+    qsizetype total = 0;
+    for (const Connection& connection : connections_)
+        total += connection.bytes.size();
+    return total;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+// A printer on 127.0.0.1: accepts connections on its own thread and keeps the bytes each
+// one sent. A connection ends when the peer closes it.
+class TcpListener {
+public:
+    enum class Mode {
+        Collect,         // read every connection to its end
+        ResetOnData,     // drop each connection once bytes arrive, as a printer breaking off
+    };
+
+    // Port 0 picks a free port. Throws std::runtime_error when the port cannot be bound.
+    explicit TcpListener(quint16 port = 0, Mode mode = Mode::Collect);
+    ~TcpListener();
+    TcpListener(const TcpListener&) = delete;
+    TcpListener& operator=(const TcpListener&) = delete;
+
+    quint16 port() const { return port_; }
+
+    // Waits until `count` connections have ended or `limit` has passed; returns the bytes of
+    // the ended connections in the order they were accepted.
+    std::vector<QByteArray> waitForConnections(size_t count,
+                                               std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // Waits until `size` bytes have arrived over all connections or `limit` has passed;
+    // returns everything received, connection after connection.
+    QByteArray waitForBytes(qsizetype size, std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // Connections accepted so far, ended or not.
+    size_t connectionCount() const;
+
+private:
+    struct Connection {
+        int socket;
+        QByteArray bytes;
+        bool ended = false;
+    };
+
+    void run();
+    void acceptOne();
+    void readFrom(Connection& connection);
+    qsizetype totalBytes() const;
+
+    Mode mode_;
+    int listening_ = -1;
+    int wakeUp_ = -1;
+    quint16 port_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Connection> connections_;
+    std::thread thread_;
+};
+
+}  // namespace testsupport
