@@ -1,0 +1,61 @@
+#include "hostoptions.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <map>
+
+namespace {
+
+const char* const kUsage =
+    "Usage: prelabel-host [options]\n"
+    "Runs the pre-label module the way the plant application does.\n\n"
+    "  --database PATH   plant database file (default: the demo database, created and\n"
+    "                    seeded on first run, in the user's data folder)\n"
+    "  --memory          a throw-away in-memory demo database\n"
+    "  --module PATH     the module library (default: the built libprelabel.so)\n"
+    "  --user NAME       database user of the session (default OPERADOR)\n"
+    "  --language N      1 Portuguese, 2 Spanish, 3 English (default 1)\n"
+    "  --company N       company of the session (default 1)\n"
+    "  --non-modal       open the window non-modally and run until it is closed\n"
+    "  --help            this text\n";
+
+}  // namespace
+
+QString defaultDatabasePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/prelabel/demo.db");
+}
+
+std::optional<HostOptions> parseHostOptions(int argc, char** argv, QString& message, bool& ok) {
+    HostOptions options;
+    options.module = QStringLiteral(PRELABEL_DEFAULT_MODULE);
+    const std::map<QString, QString HostOptions::*> valued = {
+        {QStringLiteral("--database"), &HostOptions::database},
+        {QStringLiteral("--module"), &HostOptions::module},
+        {QStringLiteral("--user"), &HostOptions::user},
+        {QStringLiteral("--language"), &HostOptions::language},
+        {QStringLiteral("--company"), &HostOptions::company},
+    };
+    ok = true;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--help")) {
+            message = QString::fromLatin1(kUsage);
+            return std::nullopt;
+        }
+        if (arg == QLatin1String("--memory")) {
+            options.memory = true;
+        } else if (arg == QLatin1String("--non-modal")) {
+            options.nonModal = true;
+        } else if (auto it = valued.find(arg); it != valued.end() && i + 1 < argc) {
+            options.*(it->second) = QString::fromLocal8Bit(argv[++i]);
+        } else {
+            message = QStringLiteral("Unknown or incomplete option: ") + arg + QLatin1Char('\n') +
+                      QString::fromLatin1(kUsage);
+            ok = false;
+            return std::nullopt;
+        }
+    }
+    if (options.database.isEmpty()) options.database = defaultDatabasePath();
+    return options;
+}

@@ -1,0 +1,81 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cstdio>
+
+#include "hostdb/hostdb.h"
+#include "hostoptions.h"
+#include "moduleloader.h"
+#include "platform/core/exceptions.h"
+#include "platform/db/connection.h"
+
+namespace {
+
+// A fresh role password for a new demo database; the module only needs it when it
+// logs in by itself, which a host-attached session never does.
+QString newRolePassword() {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString password;
+    for (int i = 0; i < 29; ++i) {
+        password += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(36)]);
+    }
+    return password;
+}
+
+std::shared_ptr<platform::db::Connection> openDatabase(const HostOptions& options) {
+    hostdb::DemoOptions demo;
+    demo.user = options.user;
+    if (options.memory) {
+        demo.rolePassword = newRolePassword();
+        return hostdb::openMemory(demo);
+    }
+    QDir().mkpath(QFileInfo(options.database).absolutePath());
+    if (!QFileInfo::exists(options.database)) demo.rolePassword = newRolePassword();
+    return hostdb::openFile(options.database, demo);
+}
+
+void writeHandoff(platform::db::Connection& db, const HostOptions& options) {
+    using platform::db::BindValue;
+    const QString insert = QStringLiteral(
+        "insert into korva.korva_session (name, c_value, n_value) values (:name, :value, :ordem)");
+    db.execute(QStringLiteral("delete korva.korva_session where name like '*BDE*%'"));
+    db.execute(insert, {{QStringLiteral("name"), platform::db::ftString, QStringLiteral("*BDE*LANGUAGE")},
+                        {QStringLiteral("value"), platform::db::ftString, options.language},
+                        {QStringLiteral("ordem"), platform::db::ftFloat, 1.0}});
+    db.execute(insert, {{QStringLiteral("name"), platform::db::ftString, QStringLiteral("*BDE*DEFAULT COMPANY")},
+                        {QStringLiteral("value"), platform::db::ftString, options.company},
+                        {QStringLiteral("ordem"), platform::db::ftFloat, 2.0}});
+}
+
+int run(const HostOptions& options) {
+    auto db = openDatabase(options);
+    hostdb::installAsInitializer();
+    writeHandoff(*db, options);
+    ModuleLoader module(options.module);
+    module.DBSync(0, db->handle(), 0);
+    module.Ex_F_PreEtiqueta(0, options.nonModal ? 0u : 1u);
+    if (options.nonModal && QCoreApplication::instance()) QCoreApplication::exec();
+    module.LibExit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QString message;
+    bool ok = true;
+    const auto options = parseHostOptions(argc, argv, message, ok);
+    if (!options) {
+        std::fputs(message.toLocal8Bit().constData(), ok ? stdout : stderr);
+        return ok ? 0 : 2;
+    }
+    try {
+        return run(*options);
+    } catch (const platform::Exception& e) {
+        std::fprintf(stderr, "prelabel-host: %s\n", e.message().toLocal8Bit().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "prelabel-host: %s\n", e.what());
+    }
+    return 1;
+}
