@@ -1,0 +1,182 @@
+#include "generation/geraetiquetatesteira.h"
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "generation/agendador.h"
+#include "generation/mensagempadrao.h"
+#include "generation/secaoimpressao.h"
+#include "host/sharedroutines.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/numberformat.h"
+#include "platform/db/query.h"
+#include "platform/ui/application.h"
+
+using platform::Variant;
+using platform::db::Query;
+
+TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna) : etiqueta(etq) {
+    if (etqInterna) {
+        etiqueta.etiquetaInterna = true;
+        quantidadeEtiquetasInternas = etiqueta.qtdEtiquetas;
+        etiqueta.qtdEtiquetas = 1;
+    } else {
+        etiqueta.Q_ParametrosAdicionais = nullptr;
+        etiqueta.atualizarQuantidadeEtiquetasInternasImpressas = false;
+        etiqueta.etiquetaInterna = false;
+    }
+    dataBaseNameThread = etiqueta.dataBaseName.trimmed();
+    if (dataBaseNameThread.isEmpty()) dataBaseNameThread = QStringLiteral("data_base");
+}
+
+TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira() { delete etiqueta.listaLoteAbate; }
+
+TGeraEtiquetaTesteira* TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq, bool etqInterna) {
+    auto* worker = new TGeraEtiquetaTesteira(etq, etqInterna);
+    agendarExecucao(
+        [worker] {
+            worker->Execute();
+            delete worker;
+        },
+        worker->etiqueta.usaSpoolImpressora);
+    return worker;
+}
+
+void TGeraEtiquetaTesteira::Execute() {
+    std::optional<SecaoImpressaoLock> secao;
+    if (!etiqueta.usaSpoolImpressora) secao.emplace(SecaoImpressao);
+    try {
+        PrepararGeracao();
+        gerarEtiquetas();
+    } catch (const platform::SilentAbort&) {
+    } catch (const std::exception& error) {
+        // A run that ends on an error must never leave the operator believing the
+        // labels were printed.
+        try {
+            const auto* own = dynamic_cast<const platform::Exception*>(&error);
+            mostrar(QStringLiteral("Problemas na geração da etiqueta! ") + QChar(13) +
+                        (own ? own->message() : QString::fromUtf8(error.what())),
+                    12);
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+    FprocessoTerminado = true;
+}
+
+void TGeraEtiquetaTesteira::PrepararGeracao() {
+    FprocessoTerminado = false;
+    etiqueta.iteracaoEtiquetas = 0;
+    if (etiqueta.qtdEtiquetas <= 0) etiqueta.qtdEtiquetas = 1;
+    sincronizar(&TGeraEtiquetaTesteira::IniciarStatus);
+    sincronizar(&TGeraEtiquetaTesteira::IniciarBarraProgresso);
+}
+
+void TGeraEtiquetaTesteira::gerarEtiquetas() {
+    using namespace std::chrono_literals;
+    const int total = etiqueta.qtdEtiquetas;
+    for (int i = 0; i < total; ++i) {
+        if (terminated_) {
+            FprocessoTerminado = true;
+            return;
+        }
+        ++etiqueta.iteracaoEtiquetas;
+        if (etiqueta.numeroCaixa.toUpper() != QLatin1String("ISENTO") &&
+            (etiqueta.numeroCaixa.isEmpty() || etiqueta.iteracaoEtiquetas > 1)) {
+            etiqueta.numeroCaixa = GerarNumeroCaixa();
+        }
+        validouEtq = true;
+        etiqueta.retornoValidacaoTesteira = true;
+        if (etiqueta.validaTesteira) {
+            etapaIndisponivel(QStringLiteral("validação da etiqueta"));
+        }
+        if (validouEtq && etiqueta.geraLoteEntrada) {
+            etiqueta.producao = 1;
+            etapaIndisponivel(QStringLiteral("gravação do lote de entrada"));
+        }
+        if (etiqueta.atualizaLoteAbate == 1) etapaIndisponivel(QStringLiteral("atualização dos lotes de abate"));
+        if (validouEtq && etiqueta.atualizaPrateleira) etapaIndisponivel(QStringLiteral("atualização da prateleira"));
+        if (validouEtq && etiqueta.imprimeTesteira) {
+            if (etiqueta.seta2ViaImpressa) etapaIndisponivel(QStringLiteral("marcação de segunda via"));
+            if (ImprimirEtiqueta(false)) ImprimirEtiqueta(true);
+        }
+        etiqueta.retornoValidacaoTesteira = validouEtq;
+        sincronizar(&TGeraEtiquetaTesteira::AvancarBarraProgresso);
+        sincronizar(&TGeraEtiquetaTesteira::AtualizarStatus);
+        sincronizar(&TGeraEtiquetaTesteira::AtualizarRastreabilidade);
+        sincronizar(&TGeraEtiquetaTesteira::AtualizarResumo);
+        sincronizar(&TGeraEtiquetaTesteira::AtualizarPallet);
+        sincronizar(&TGeraEtiquetaTesteira::AtualizarSaldoProducao);
+        if (validouEtq && (etiquetaImpressa || !etiqueta.imprimeTesteira)) {
+            sincronizar(&TGeraEtiquetaTesteira::MostrarConfirmaPesagem);
+            if (etiqueta.pnlConfirmaPesagem) std::this_thread::sleep_for(800ms);
+            sincronizar(&TGeraEtiquetaTesteira::OcultarConfirmaPesagem);
+        } else {
+            etiqueta.retornoValidacaoTesteira = etiquetaImpressa;
+        }
+    }
+}
+
+void TGeraEtiquetaTesteira::etapaIndisponivel(const QString& etapa) {
+    mostrar(QStringLiteral("Etapa não disponível nesta versão do módulo: ") + etapa +
+                QStringLiteral(". A geração foi interrompida."),
+            20);
+    platform::abortSilently();
+}
+
+QString TGeraEtiquetaTesteira::GerarNumeroCaixa() {
+    try {
+        Query linha(dataBaseNameThread);
+        linha.setSQLText(QStringLiteral(
+            " select /*PRG #8214*/         lp.codigo_fabrica    from korva_pcp.linha_producao lp   where "
+            "lp.id_linha_producao = :id_linha_producao "));
+        linha.ParamByName(QStringLiteral("id_linha_producao")).setAsFloat(static_cast<double>(etiqueta.idLinhaProducao));
+        linha.Open();
+        etiqueta.codigoFabricaCodBar =
+            linha.IsEmpty() ? QString() : linha.FieldByName(QStringLiteral("codigo_fabrica")).AsString();
+    } catch (...) {
+        // The factory code stays as it was.
+    }
+    try {
+        const Variant empresa = BuscaCampo(QStringLiteral("KORVA_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
+                                           QStringLiteral("ID_LINHA_PRODUCAO"), {},
+                                           Variant(static_cast<double>(etiqueta.idLinhaProducao)));
+        Query parametros(dataBaseNameThread);
+        parametros.setSQLText(QStringLiteral(
+            " select /*PRG #8214*/ p.*,         e.sif,         p.imprime_empresa    from "
+            "korva_pcp.parametro_numero_etiqueta p,         korva_fis.empresa e   where p.codigo_empresa = "
+            "e.codigo_empresa      and e.codigo_empresa = :codigo_empresa "));
+        parametros.ParamByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa.toNumber());
+        parametros.Open();
+        QString formato;
+        double imprimeEmpresa = 0;
+        if (!parametros.IsEmpty()) {
+            formato = parametros.FieldByName(QStringLiteral("formato_numero_caixa")).AsString();
+            imprimeEmpresa = parametros.FieldByName(QStringLiteral("imprime_empresa")).AsFloat();
+        }
+        const double n = ProximaSequencia(QStringLiteral("KORVA_PCP.SQ_NUMERO_CAIXA"));
+        QString numero = platform::formatFloat(formato.isEmpty() ? QStringLiteral("00000000") : formato, n);
+        if (imprimeEmpresa == 1) {
+            numero += platform::formatFloat(QStringLiteral("000"), Variant(etiqueta.codigoFabricaCodBar).toNumber());
+        }
+        return numero;
+    } catch (...) {
+        return {};
+    }
+}
+
+void TGeraEtiquetaTesteira::sincronizar(void (TGeraEtiquetaTesteira::*passo)()) {
+    platform::ui::runOnMainThread([this, passo] { (this->*passo)(); });
+}
+
+void TGeraEtiquetaTesteira::MostrarMensagem() {
+    ExibirMensagemPadrao(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
+}
+
+void TGeraEtiquetaTesteira::mostrar(const QString& mensagem, int tamanhoFonte) {
+    mensagemSincronizada = mensagem;
+    tamanhoFonteMsg = tamanhoFonte;
+    disparaSomErro = true;
+    sincronizar(&TGeraEtiquetaTesteira::MostrarMensagem);
+}

@@ -1,0 +1,57 @@
+// The print stage: finds the label's layout, renders it with the request and sends it.
+#include <cmath>
+
+#include "generation/geraetiquetatesteira.h"
+#include "labels/parametrosetiqueta.h"
+#include "labels/vocabulario.h"
+#include "platform/core/exceptions.h"
+#include "platform/db/query.h"
+
+using platform::db::Query;
+
+namespace {
+
+QString mensagemDe(const std::exception& error) {
+    if (const auto* own = dynamic_cast<const platform::Exception*>(&error)) return own->message();
+    return QString::fromUtf8(error.what());
+}
+
+}  // namespace
+
+bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool secundaria) {
+    if (secundaria && std::trunc(etiqueta.idLayoutImpressaoSecundaria) <= 0) return true;
+    const double idLayout = secundaria ? etiqueta.idLayoutImpressaoSecundaria : etiqueta.idLayoutImpressao;
+    const QString id = textoIdLayout(idLayout);
+
+    Query cabecalho(dataBaseNameThread);
+    cabecalho.setSQLText(QStringLiteral(
+        "SELECT /*PRG #8214*/ L.ID_LAYOUT_EXP, L.DESCRICAO, L.PREFIXO, L.EXTENSAO, L.TIPO, L.ID_IDIOMA, L.SQL, "
+        "L.ATIVO, NVL(L.NOVO_LAYOUT, 0) NOVO_LAYOUT FROM KORVA_VEN.LAYOUT_EXP L WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT"));
+    cabecalho.ParamByName(QStringLiteral("ID_LAYOUT")).setAsFloat(idLayout);
+    cabecalho.Open();
+    if (cabecalho.IsEmpty()) {
+        mostrar(QStringLiteral("Verifique a existência do Layout Informado(") + id + QStringLiteral(")!"), 20);
+        platform::abortSilently();
+    }
+    if (cabecalho.FieldByName(QStringLiteral("NOVO_LAYOUT")).AsInteger() != 1) {
+        etapaIndisponivel(QStringLiteral("impressão de layout antigo (por campos)"));
+    }
+
+    bool printed = false;
+    {
+        Query sqlArmazenado(dataBaseNameThread);
+        sqlArmazenado.setSQLText(cabecalho.FieldByName(QStringLiteral("SQL")).AsString());
+        TParametrosEtiquetaList lista;
+        preencherParametrosLayout(lista, sqlArmazenado, etiqueta, quantidadeEtiquetasInternas);
+        try {
+            printed = lista.ImprimirLayout(etiqueta.portaImpressora, etiqueta.sqlFixaImpressao, idLayout, QString());
+        } catch (const platform::SilentAbort&) {
+            throw;
+        } catch (const std::exception& error) {
+            mostrar(mensagemDe(error), 20);
+            printed = false;
+        }
+    }
+    etiquetaImpressa = printed;
+    return printed;
+}

@@ -1,0 +1,94 @@
+// The worker's screen steps; each runs on the GUI thread while the worker waits, and
+// does nothing when the caller handed no control or dataset for it.
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QWidget>
+
+#include "generation/geraetiquetatesteira.h"
+#include "generation/mensagempadrao.h"
+#include "platform/db/dataset.h"
+
+namespace {
+
+void reabrir(platform::db::Dataset* dataset) {
+    if (!dataset) return;
+    try {
+        dataset->Close();
+        dataset->Open();
+    } catch (...) {
+        // A list that cannot be refreshed must not stop the labels.
+    }
+}
+
+}  // namespace
+
+void TGeraEtiquetaTesteira::IniciarStatus() {
+    if (QStatusBar* barra = etiqueta.BarraStatus) {
+        for (QWidget* painel : barra->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            barra->removeWidget(painel);
+        }
+        barra->showMessage(QStringLiteral("Etiquetas : 1 de ") + QString::number(etiqueta.qtdEtiquetas));
+    }
+}
+
+void TGeraEtiquetaTesteira::IniciarBarraProgresso() {
+    if (QProgressBar* barra = etiqueta.BarraProgressao) {
+        barra->setMaximum(etiqueta.qtdEtiquetas);
+        barra->setValue(0);
+    }
+}
+
+void TGeraEtiquetaTesteira::AvancarBarraProgresso() {
+    if (QProgressBar* barra = etiqueta.BarraProgressao) barra->setValue(barra->value() + 1);
+}
+
+void TGeraEtiquetaTesteira::AtualizarStatus() {
+    if (QStatusBar* barra = etiqueta.BarraStatus) {
+        barra->showMessage(QStringLiteral("Etiquetas Impressas: ") + QString::number(etiqueta.iteracaoEtiquetas) +
+                           QStringLiteral(" de ") + QString::number(etiqueta.qtdEtiquetas));
+    }
+}
+
+void TGeraEtiquetaTesteira::AtualizarRastreabilidade() { reabrir(etiqueta.Q_Rastreabilidade); }
+
+void TGeraEtiquetaTesteira::AtualizarResumo() { reabrir(etiqueta.Q_Resumo); }
+
+void TGeraEtiquetaTesteira::AtualizarPallet() {
+    platform::db::Dataset* pallet = etiqueta.Q_BuscaPallet;
+    if (!pallet) return;
+    try {
+        pallet->Close();
+    } catch (...) {
+        return;
+    }
+    try {
+        pallet->Open();
+    } catch (...) {
+        ExibirMensagemPadrao(QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"), 20, true);
+    }
+}
+
+void TGeraEtiquetaTesteira::AtualizarSaldoProducao() {
+    platform::db::Dataset* saldo = etiqueta.Q_SaldoProducao;
+    if (!saldo) return;
+    try {
+        const QString codigo =
+            saldo->IsEmpty() ? QString() : saldo->FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString();
+        saldo->Close();
+        saldo->Open();
+        if (!codigo.isEmpty()) saldo->Locate(QStringLiteral("CODIGO_PRODUTO"), codigo);
+        if (saldo->IsEmpty()) saldo->Close();
+    } catch (...) {
+    }
+}
+
+void TGeraEtiquetaTesteira::MostrarConfirmaPesagem() {
+    if (QWidget* painel = etiqueta.pnlConfirmaPesagem) {
+        painel->setVisible(true);
+        painel->repaint();
+    }
+}
+
+void TGeraEtiquetaTesteira::OcultarConfirmaPesagem() {
+    if (QWidget* painel = etiqueta.pnlConfirmaPesagem) painel->setVisible(false);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace platform::db {
+class Dataset;
+}
+
+// Fills a ZPL program with the current row: for each column in result order, first
+// "<<NAME>>" with the value's text, then "<<UNICODE NAME>>" with the value decoded from
+// its UTF-16 hexadecimal dump. A placeholder is replaced (in any letter case) only when
+// its exact spelling occurs; nothing else in the program changes.
+QString preencherPlaceholders(const QString& programa, platform::db::Dataset& linha);

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "generation/mensagempadrao.h"
+#include "platform/ui/modal.h"
+
+namespace {
+
+struct Shown {
+    QString text;
+    int pointSize = 0;
+    bool okVisible = false, simVisible = true, naoVisible = true, dispara = false;
+};
+
+TEST(MensagemPadrao, ShowsTheTrimmedTextWithOnlyOk) {
+    Shown shown;
+    platform::ui::setModalAnswerer([&shown](const platform::ui::ModalRequest& r) -> std::optional<int> {
+        auto* w = qobject_cast<TF_MensagemPadrao*>(r.window);
+        shown.text = w->lblMsg->text();
+        shown.pointSize = w->lblMsg->font().pointSize();
+        shown.okVisible = !w->btnOk->isHidden();
+        shown.simVisible = !w->btnSim->isHidden();
+        shown.naoVisible = !w->btnNao->isHidden();
+        shown.dispara = w->DisparaSomErro;
+        return 1;
+    });
+    ExibirMensagemPadrao(QStringLiteral("\r\n  Informe o Lote!\t \r\n"), 35, true);
+    platform::ui::setModalAnswerer(nullptr);
+    EXPECT_EQ(shown.text, QStringLiteral("Informe o Lote!"));
+    EXPECT_EQ(shown.pointSize, 35);
+    EXPECT_TRUE(shown.okVisible);
+    EXPECT_FALSE(shown.simVisible);
+    EXPECT_FALSE(shown.naoVisible);
+    EXPECT_TRUE(shown.dispara);
+}
+
+TEST(MensagemPadrao, TheRealWindowBeepsWithoutTheSoundFileAndEnterClosesIt) {
+    QTemporaryDir dir;
+    qputenv("PRELABEL_ERROR_SOUND", dir.filePath(QStringLiteral("Erro.wav")).toUtf8());
+    TF_MensagemPadrao::Sound played = TF_MensagemPadrao::Sound::None;
+    QRect label;
+    bool wraps = false;
+    QTimer::singleShot(100, [&] {
+        auto* w = qobject_cast<TF_MensagemPadrao*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        played = w->somTocado();
+        label = w->lblMsg->geometry();
+        wraps = w->lblMsg->wordWrap();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    const QString longText = QString(QStringLiteral("Quantidade superior à quantidade máxima permitida ")).repeated(6);
+    ExibirMensagemPadrao(longText, 20, true);
+    qunsetenv("PRELABEL_ERROR_SOUND");
+    EXPECT_EQ(played, TF_MensagemPadrao::Sound::Beep);
+    EXPECT_TRUE(wraps);
+    EXPECT_EQ(label, QRect(12, 12, 682, 242));
+}
+
+TEST(MensagemPadrao, NoSoundUnlessAskedFor) {
+    TF_MensagemPadrao window;
+    window.DisparaSomErro = false;
+    window.FormShow();
+    EXPECT_EQ(window.somTocado(), TF_MensagemPadrao::Sound::None);
+}
+
+}  // namespace
