@@ -12,6 +12,8 @@ class TGeraEtiquetaTesteira {
 public:
     // Copies the request and starts the run.
     static TGeraEtiquetaTesteira* CriarEtq(const TEtiqueta& etq, bool etqInterna);
+    // Copies the request without starting a run (a run's stages on their own).
+    TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna);
 
     bool validouEtq = false;
     bool etiquetaImpressa = false;
@@ -53,7 +55,6 @@ public:
     ~TGeraEtiquetaTesteira();
 
 private:
-    TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna);
     void PrepararGeracao();
     void gerarEtiquetas();
     void etapaIndisponivel(const QString& etapa);

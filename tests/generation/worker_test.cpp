@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include "generation/geraetiquetatesteira.h"
+#include "generation/mensagempadrao.h"
+#include "labels/layoutdatabase.h"
+#include "platform/ui/backgroundwork.h"
+#include "platform/ui/modal.h"
+#include "support/fiforeader.h"
+#include "support/tcplistener.h"
+
+using platform::Variant;
+using testsupport::LayoutDatabase;
+using testsupport::TcpListener;
+
+namespace {
+
+constexpr double kLayout = 900;
+
+QString porta(const TcpListener& printer) {
+    return QStringLiteral("tcp://127.0.0.1:") + QString::number(printer.port());
+}
+
+// Handles GUI events until every worker has ended.
+void waitForWorkers() {
+    QElapsedTimer clock;
+    clock.start();
+    while (platform::ui::BackgroundWork::running() > 0 && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(platform::ui::BackgroundWork::running(), 0);
+}
+
+// Handles GUI events (workers' screen steps) until the condition holds.
+bool eventually(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+class Worker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base.addLayout(kLayout, QStringLiteral("select :NUMERO_CAIXA NUMERO_CAIXA from dual"),
+                       QStringLiteral("^XA^FD<<NUMERO_CAIXA>>^FS^XZ"));
+        platform::ui::setModalAnswerer([this](const platform::ui::ModalRequest& r) -> std::optional<int> {
+            messages << r.text;
+            return 1;
+        });
+    }
+    void TearDown() override { platform::ui::setModalAnswerer(nullptr); }
+
+    TEtiqueta request(const QString& numeroCaixa, const QString& port) const {
+        TEtiqueta e;
+        e.imprimeTesteira = true;
+        e.qtdEtiquetas = 1;
+        e.idLayoutImpressao = kLayout;
+        e.idLinhaProducao = hostdb::demo::kLineConveyor;
+        e.codigoEmpresa = Variant(1);
+        e.numeroCaixa = numeroCaixa;
+        e.portaImpressora = port;
+        return e;
+    }
+
+    static QStringList labels(const std::vector<QByteArray>& received) {
+        QStringList out;
+        for (const QByteArray& b : received) out << QString::fromUtf8(b).remove(QStringLiteral("^XA^FD")).remove(QStringLiteral("^FS^XZ\r\n"));
+        return out;
+    }
+
+    LayoutDatabase base;
+    TcpListener printer;
+    QStringList messages;
+};
+
+TEST_F(Worker, ZeroLabelsMeanOneAndTheStatusBarCountsIt) {
+    QStatusBar status;
+    QStringList texts;
+    QObject::connect(&status, &QStatusBar::messageChanged, [&](const QString& t) { texts << t; });
+    QProgressBar gauge;
+    TEtiqueta e = request(QStringLiteral("A1"), porta(printer));
+    e.qtdEtiquetas = 0;
+    e.BarraStatus = &status;
+    e.BarraProgressao = &gauge;
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    waitForWorkers();
+    EXPECT_EQ(labels(printer.waitForConnections(1)), QStringList{QStringLiteral("A1")});
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Etiquetas : 1 de 1"), QStringLiteral("Etiquetas Impressas: 1 de 1")}));
+    EXPECT_EQ(gauge.maximum(), 1);
+    EXPECT_EQ(gauge.value(), 1);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Worker, TheFirstLabelKeepsTheGivenNumberTheOthersTakeTheSequence) {
+    TEtiqueta e = request(QStringLiteral("CX-1"), porta(printer));
+    e.qtdEtiquetas = 3;
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    waitForWorkers();
+    const QStringList printed = labels(printer.waitForConnections(3));
+    ASSERT_EQ(printed.size(), 3);
+    EXPECT_EQ(printed[0], QStringLiteral("CX-1"));
+    // Company 1 prints its factory code (line 1: 007) after the eight-digit number.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}007$")).match(printed[1]).hasMatch()) << printed[1].toStdString();
+    EXPECT_EQ(printed[2].left(8).toLongLong(), printed[1].left(8).toLongLong() + 1);
+
+    TcpListener second;
+    TEtiqueta isento = request(QStringLiteral("isento"), porta(second));
+    isento.qtdEtiquetas = 3;
+    isento.dataBaseName = QStringLiteral("   ");
+    TGeraEtiquetaTesteira::CriarEtq(isento, false);
+    waitForWorkers();
+    EXPECT_EQ(labels(second.waitForConnections(3)),
+              (QStringList{QStringLiteral("isento"), QStringLiteral("isento"), QStringLiteral("isento")}));
+}
+
+TEST_F(Worker, ABoxNumberThatCannotBeBuiltIsEmpty) {
+    base.exec(QStringLiteral("update korva_pcp.parametro_numero_etiqueta set imprime_empresa = 1 where codigo_empresa = 2"));
+    TEtiqueta e = request(QString(), porta(printer));
+    e.idLinhaProducao = hostdb::demo::kLineManual;  // company 2, no factory code
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    waitForWorkers();
+    EXPECT_EQ(labels(printer.waitForConnections(1)), QStringList{QString()});
+}
+
+TEST_F(Worker, PortRunsLeaveInRequestOrder) {
+    for (int i = 1; i <= 20; ++i) TGeraEtiquetaTesteira::CriarEtq(request(QString::number(i), porta(printer)), false);
+    waitForWorkers();
+    QStringList expected;
+    for (int i = 1; i <= 20; ++i) expected << QString::number(i);
+    EXPECT_EQ(labels(printer.waitForConnections(20)), expected);
+}
+
+TEST_F(Worker, PortRunsWaitForEachOtherButAQueueRunDoesNot) {
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("lp0"));
+    ASSERT_EQ(mkfifo(device.toLocal8Bit().constData(), 0600), 0);
+    // The first port run blocks on a device nobody reads yet, holding the print section.
+    TGeraEtiquetaTesteira::CriarEtq(request(QStringLiteral("P1"), device), false);
+    TGeraEtiquetaTesteira::CriarEtq(request(QStringLiteral("P2"), porta(printer)), false);
+    TcpListener queuePrinter;
+    TEtiqueta queued = request(QStringLiteral("Q1"), porta(queuePrinter));
+    queued.usaSpoolImpressora = true;
+    TGeraEtiquetaTesteira::CriarEtq(queued, false);
+
+    ASSERT_TRUE(eventually([&] { return queuePrinter.connectionCount() == 1; }));
+    EXPECT_EQ(labels(queuePrinter.waitForConnections(1)), QStringList{QStringLiteral("Q1")});
+    EXPECT_EQ(printer.connectionCount(), 0u);
+
+    QFile reader(device);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    EXPECT_EQ(reader.readAll(), QByteArray("^XA^FDP1^FS^XZ\r\n"));
+    waitForWorkers();
+    EXPECT_EQ(labels(printer.waitForConnections(1)), QStringList{QStringLiteral("P2")});
+}
+
+TEST_F(Worker, AMissingLayoutIsReportedAndEndsTheRun) {
+    TEtiqueta e = request(QStringLiteral("X"), porta(printer));
+    e.idLayoutImpressao = 4242;
+    e.qtdEtiquetas = 2;
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    waitForWorkers();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Verifique a existência do Layout Informado(4242)!")});
+    EXPECT_EQ(printer.connectionCount(), 0u);
+}
+
+TEST_F(Worker, ALayoutErrorIsShownAndTheSecondaryLayoutIsNotTried) {
+    base.addLayout(901, QStringLiteral("select :LOTE_X L from dual"), QStringLiteral("^XA^XZ"));
+    TEtiqueta e = request(QStringLiteral("X"), porta(printer));
+    e.idLayoutImpressao = 901;
+    e.idLayoutImpressaoSecundaria = kLayout;
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    waitForWorkers();
+    EXPECT_EQ(messages, QStringList{QStringLiteral(
+                            "Parâmetro (LOTE_X) informado no SQL do Layout de Etiqueta (901) não previsto na Rotina de Impressão")});
+    EXPECT_EQ(printer.connectionCount(), 0u);
+    EXPECT_EQ(base.stamps(901), 0);
+}
+
+TEST_F(Worker, ASecondaryLayoutPrintsAfterThePrimary) {
+    base.addLayout(902, QStringLiteral("select 'sec' S from dual"), QStringLiteral("^XA^FD<<S>>^FS^XZ"));
+    TEtiqueta e = request(QStringLiteral("PRI"), porta(printer));
+    e.idLayoutImpressaoSecundaria = 902;
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    waitForWorkers();
+    EXPECT_EQ(labels(printer.waitForConnections(2)), (QStringList{QStringLiteral("PRI"), QStringLiteral("sec")}));
+}
+
+TEST_F(Worker, AStageNotYetAvailableStopsTheRunWithAMessage) {
+    const std::vector<std::function<void(TEtiqueta&)>> switches = {
+        [](TEtiqueta& e) { e.validaTesteira = true; },
+        [](TEtiqueta& e) { e.geraLoteEntrada = true; },
+        [](TEtiqueta& e) { e.atualizaLoteAbate = 1; },
+        [](TEtiqueta& e) { e.atualizaPrateleira = true; },
+        [](TEtiqueta& e) { e.seta2ViaImpressa = true; },
+        [](TEtiqueta& e) { e.idLayoutImpressao = hostdb::demo::kLayoutOlder; },
+    };
+    for (const auto& on : switches) {
+        TEtiqueta e = request(QStringLiteral("X"), porta(printer));
+        on(e);
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+    }
+    waitForWorkers();
+    ASSERT_EQ(messages.size(), 6);
+    for (const QString& m : messages) EXPECT_TRUE(m.startsWith(QStringLiteral("Etapa não disponível"))) << m.toStdString();
+    EXPECT_EQ(printer.connectionCount(), 0u);
+}
+
+TEST_F(Worker, ARunWithoutPrintingStillFlashesTheConfirmationPanel) {
+    QWidget panel;
+    int shown = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { shown += panel.isVisible() ? 1 : 0; });
+    poll.start(50);
+    TEtiqueta e = request(QStringLiteral("X"), porta(printer));
+    e.imprimeTesteira = false;
+    e.pnlConfirmaPesagem = &panel;
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    waitForWorkers();
+    EXPECT_GT(shown, 0);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(printer.connectionCount(), 0u);
+}
+
+TEST_F(Worker, TheWorkerWaitsUntilTheOperatorClosesItsMessage) {
+    platform::ui::setModalAnswerer(nullptr);
+    qputenv("PRELABEL_ERROR_SOUND", "/nonexistent/Erro.wav");
+    int runningWhileShown = -1;
+    QString shownText;
+    QTimer::singleShot(300, [&] {
+        auto* window = qobject_cast<TF_MensagemPadrao*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        shownText = window->lblMsg->text();
+        runningWhileShown = platform::ui::BackgroundWork::running();
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    TEtiqueta e = request(QStringLiteral("X"), porta(printer));
+    e.idLayoutImpressao = 4343;
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    waitForWorkers();
+    qunsetenv("PRELABEL_ERROR_SOUND");
+    EXPECT_EQ(runningWhileShown, 1);
+    EXPECT_EQ(shownText, QStringLiteral("Verifique a existência do Layout Informado(4343)!"));
+}
+
+TEST_F(Worker, ABatchOfRequestsDoesNotCostAThreadEach) {
+    auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    const auto before = threads();
+    qsizetype most = before;
+    for (int i = 0; i < 300; ++i) {
+        TEtiqueta e = request(QString::number(i), porta(printer));
+        e.usaSpoolImpressora = i % 2 == 0;
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        most = std::max(most, threads());
+    }
+    waitForWorkers();
+    EXPECT_LT(most - before, 10);
+    EXPECT_EQ(printer.waitForConnections(300).size(), 300u);
+}
+
+}  // namespace
