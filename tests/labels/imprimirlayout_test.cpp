@@ -29,25 +29,32 @@ QString raised(const std::function<void()>& action) {
 
 TEST(Placeholders, FollowTheExactCaseRuleAndLeaveEverythingElse) {
     LayoutDatabase base;
-    Query row;
-    row.setSQLText(QStringLiteral(
-        "select '000123' NUMERO_CAIXA, '41004200' DESCRICAO, '<<PESO>>' ECO, '1,5' PESO from dual"));
-    row.Open();
-    const struct {
-        const char* program;
-        const char* label;
-    } cases[] = {
-        {"^XA^FD<<NUMERO_CAIXA>>^FS^XZ", "^XA^FD000123^FS^XZ"},
-        {"^FD<<numero_caixa>>^FS", "^FD<<numero_caixa>>^FS"},
-        {"<<NUMERO_CAIXA>> <<Numero_Caixa>>", "000123 000123"},
-        {"<<UNICODE DESCRICAO>>|<<DESCRICAO>>", "AB|41004200"},
-        {"<<UNICODE DESCRICAO>>", "AB"},
-        {"<<LOTE>><<NUMERO_CAIXA>>", "<<LOTE>>000123"},
-        {"<<ECO>>", "1,5"},
-        {"^XA^CI28^PQ2^XZ", "^XA^CI28^PQ2^XZ"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(preencherPlaceholders(QString::fromUtf8(c.program), row), QString::fromUtf8(c.label)) << c.program;
+    // The second row's value holds a placeholder, which makes the filling go column by
+    // column; both rows must give the same labels.
+    for (const char* eco : {"'-'", "'<<PESO>>'"}) {
+        Query row;
+        row.setSQLText(QStringLiteral("select '000123' NUMERO_CAIXA, '41004200' DESCRICAO, %1 ECO, '1,5' PESO from dual")
+                           .arg(QLatin1String(eco)));
+        row.Open();
+        const struct {
+            const char* program;
+            const char* label;
+        } cases[] = {
+            {"^XA^FD<<NUMERO_CAIXA>>^FS^XZ", "^XA^FD000123^FS^XZ"},
+            {"^FD<<numero_caixa>>^FS", "^FD<<numero_caixa>>^FS"},
+            {"<<NUMERO_CAIXA>> <<Numero_Caixa>>", "000123 000123"},
+            {"<<UNICODE DESCRICAO>>|<<DESCRICAO>>", "AB|41004200"},
+            {"<<unicode DESCRICAO>><<UNICODE DESCRICAO>>", "ABAB"},
+            {"<<LOTE>><<NUMERO_CAIXA>>", "<<LOTE>>000123"},
+            {"<<<NUMERO_CAIXA>>>", "<000123>"},
+            {"^XA^CI28^PQ2^XZ", "^XA^CI28^PQ2^XZ"},
+        };
+        for (const auto& c : cases) {
+            EXPECT_EQ(preencherPlaceholders(QString::fromUtf8(c.program), row), QString::fromUtf8(c.label)) << c.program << eco;
+        }
+        if (QLatin1String(eco) == QLatin1String("'<<PESO>>'")) {
+            EXPECT_EQ(preencherPlaceholders(QStringLiteral("<<ECO>>"), row), QStringLiteral("1,5"));
+        }
     }
 }
 
