@@ -91,6 +91,11 @@ void TGeraEtiquetaTesteira::gerarEtiquetas() {
         if (etiqueta.validaTesteira) {
             etapaIndisponivel(QStringLiteral("validação da etiqueta"));
         }
+        if (etiqueta.etiquetaRetornoMateriaPrima) {
+            etiqueta.pesoRetornoMateriaPrima -= static_cast<double>(etiqueta.pesoLiquido);
+            etiqueta.qtdeEtiquetaRetorno -= 1;
+            if (!validouEtq) break;
+        }
         if (validouEtq && etiqueta.geraLoteEntrada) {
             etiqueta.producao = 1;
             etapaIndisponivel(QStringLiteral("gravação do lote de entrada"));

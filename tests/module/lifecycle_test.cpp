@@ -5,12 +5,15 @@
 #include <QTimer>
 
 #include "framework/searchdialogs.h"
+#include "generation/geraetiquetatesteira.h"
 #include "host/datamodule.h"
 #include "host/errordialog.h"
 #include "hostdb/hostdb.h"
 #include "module/librarylifecycle.h"
 #include "platform/core/numberformat.h"
 #include "platform/db/errors.h"
+#include "platform/ui/backgroundwork.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/windowtranslator.h"
 #include "prelabel/preetiqueta.h"
@@ -142,6 +145,17 @@ TEST_F(Lifecycle, NonModalCallReturnsAtOnceWithoutComparingClocks) {
     F_PreEtiqueta->close();
 }
 
+TEST_F(Lifecycle, ErrorsEscapingAHandlerReachTheErrorDialogTranslated) {
+    lifecycle::DBSync(connection->handle());
+    platform::ui::guarded(nullptr, [] { platform::abortSilently(); });
+    EXPECT_TRUE(log.shown.isEmpty());
+    platform::ui::guarded(nullptr, [] { throw platform::db::DatabaseError(QStringLiteral("ORA-00001: unique constraint")); });
+    ASSERT_EQ(log.shown.size(), 1);
+    EXPECT_EQ(log.shown[0], QStringLiteral("Registro já existe!"));
+    EXPECT_EQ(F_Erro->sMensagemTecnica, QStringLiteral("ORA-00001: unique constraint"));
+    EXPECT_TRUE(F_Erro->informacoesTecnicas().endsWith(QStringLiteral("ORA-00001: unique constraint\r\n")));
+}
+
 // Runs last: nothing may be called after LibExit.
 TEST_F(Lifecycle, ZZ_LibExitFreesTheSharedObjectsInCreationOrder) {
     QStringList freed;
@@ -150,7 +164,15 @@ TEST_F(Lifecycle, ZZ_LibExitFreesTheSharedObjectsInCreationOrder) {
     for (QObject* o : objects) {
         QObject::connect(o, &QObject::destroyed, [&freed, name = o->objectName()] { freed << name; });
     }
+    // A label worker still running must end before the module lets go.
+    lifecycle::DBSync(connection->handle());
+    TEtiqueta request;
+    request.imprimeTesteira = true;
+    request.idLayoutImpressao = 4242;
+    TGeraEtiquetaTesteira::CriarEtq(request, false);
     lifecycle::LibExit();
+    EXPECT_EQ(platform::ui::BackgroundWork::running(), 0);
+    EXPECT_EQ(log.shown, QStringList{QStringLiteral("Verifique a existência do Layout Informado(4242)!")});
     EXPECT_EQ(freed, (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
                                   "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}));
     EXPECT_EQ(F_PesquisaGlobal, nullptr);
