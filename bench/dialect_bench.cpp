@@ -71,12 +71,15 @@ struct RawDb {
     sqlite3* db = nullptr;
 };
 
-// The same work as the connection's result set: every value read into a Variant.
+// The same work as the connection's result set, done as a careful hand-written loop
+// would do it: every value of every row read into a Variant.
 std::vector<std::vector<Variant>> readRows(sqlite3_stmt* stmt) {
     std::vector<std::vector<Variant>> rows;
+    const int count = sqlite3_column_count(stmt);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         std::vector<Variant>& row = rows.emplace_back();
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        row.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
             switch (sqlite3_column_type(stmt, i)) {
             case SQLITE_INTEGER: row.emplace_back(static_cast<qint64>(sqlite3_column_int64(stmt, i))); break;
             case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(stmt, i)); break;

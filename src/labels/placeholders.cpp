@@ -1,5 +1,7 @@
 #include "labels/placeholders.h"
 
+#include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "host/sharedroutines.h"
@@ -14,8 +16,11 @@ struct Coluna {
     QString valor;
 };
 
-bool temSinais(const QString& texto) {
-    return texto.contains(QLatin1Char('<')) || texto.contains(QLatin1Char('>'));
+bool temSinais(QStringView texto) {
+    for (const QChar c : texto) {
+        if (c == u'<' || c == u'>') return true;
+    }
+    return false;
 }
 
 // The rule as stated: column after column, plain then UNICODE, each replaced in any case
@@ -64,21 +69,37 @@ int colunaDe(QStringView nome, bool unicode, const std::vector<Coluna>& colunas,
         nome = nome.mid(kUnicode.size());
     }
     for (size_t i = 0; i < colunas.size(); ++i) {
-        if (nome.compare(colunas[i].nome, caixa) == 0) return static_cast<int>(i);
+        const QString& coluna = colunas[i].nome;
+        if (nome.size() == coluna.size() && nome.compare(coluna, caixa) == 0) return static_cast<int>(i);
     }
     return -1;
 }
 
-// When no name or value holds '<' or '>', and no two names differ only in case, a
-// replacement can neither create nor hide another placeholder, so one pass over the
-// program gives the same label as the sequence above.
-std::optional<QString> numaPassada(const QString& programa, const std::vector<Coluna>& colunas) {
+// Where each placeholder of a program goes, for one set of column names. It depends on
+// the program and the names only, so labels of the same layout reuse it.
+struct Plano {
+    QString programa;
+    QStringList nomes;
+    bool valido = false;  // false: names holding '<', '>' or differing only in case
+    struct Passo {
+        Marcador marcador;
+        int coluna;
+        bool unicode;
+    };
+    std::vector<Passo> passos;
+};
+
+Plano planejar(const QString& programa, const std::vector<Coluna>& colunas) {
+    Plano plano;
+    plano.programa = programa;
+    for (const Coluna& c : colunas) plano.nomes << c.nome;
     for (size_t i = 0; i < colunas.size(); ++i) {
-        if (temSinais(colunas[i].nome) || temSinais(colunas[i].valor)) return std::nullopt;
+        if (temSinais(colunas[i].nome)) return plano;
         for (size_t j = 0; j < i; ++j) {
-            if (colunas[i].nome.compare(colunas[j].nome, Qt::CaseInsensitive) == 0) return std::nullopt;
+            if (colunas[i].nome.compare(colunas[j].nome, Qt::CaseInsensitive) == 0) return plano;
         }
     }
+    plano.valido = true;
     const std::vector<Marcador> achados = marcadores(programa);
     // Which placeholders occur in their exact spelling: index 2i plain, 2i + 1 UNICODE.
     std::vector<char> exato(colunas.size() * 2, 0);
@@ -88,25 +109,47 @@ std::optional<QString> numaPassada(const QString& programa, const std::vector<Co
             if (c >= 0) exato[static_cast<size_t>(2 * c + (unicode ? 1 : 0))] = 1;
         }
     }
-    QString saida;
-    saida.reserve(programa.size() + 256);
-    qsizetype copiado = 0;
+    qsizetype depois = 0;
     for (const Marcador& m : achados) {
-        if (m.inicio < copiado) continue;
-        QString valor;
-        bool substitui = false;
+        if (m.inicio < depois) continue;
         for (const bool unicode : {false, true}) {
             const int c = colunaDe(nomeDe(programa, m), unicode, colunas, Qt::CaseInsensitive);
             if (c < 0 || !exato[static_cast<size_t>(2 * c + (unicode ? 1 : 0))]) continue;
-            valor = unicode ? HexParaTexto(colunas[static_cast<size_t>(c)].valor) : colunas[static_cast<size_t>(c)].valor;
-            if (unicode && temSinais(valor)) return std::nullopt;
-            substitui = true;
+            plano.passos.push_back({m, c, unicode});
+            depois = m.fim + 2;
             break;
         }
-        if (!substitui) continue;
-        saida += QStringView(programa).mid(copiado, m.inicio - copiado);
-        saida += valor;
-        copiado = m.fim + 2;
+    }
+    return plano;
+}
+
+const Plano& planoPara(const QString& programa, const std::vector<Coluna>& colunas) {
+    thread_local Plano ultimo;
+    bool mesmo = ultimo.programa == programa && ultimo.nomes.size() == static_cast<qsizetype>(colunas.size());
+    for (size_t i = 0; mesmo && i < colunas.size(); ++i) mesmo = ultimo.nomes[static_cast<qsizetype>(i)] == colunas[i].nome;
+    if (!mesmo) ultimo = planejar(programa, colunas);
+    return ultimo;
+}
+
+// When no name or value holds '<' or '>', and no two names differ only in case, a
+// replacement can neither create nor hide another placeholder, so one pass over the
+// program gives the same label as the sequence above.
+std::optional<QString> numaPassada(const QString& programa, const std::vector<Coluna>& colunas) {
+    const Plano& plano = planoPara(programa, colunas);
+    if (!plano.valido) return std::nullopt;
+    for (const Coluna& c : colunas) {
+        if (temSinais(c.valor)) return std::nullopt;
+    }
+    QString saida;
+    saida.reserve(programa.size() + 256);
+    qsizetype copiado = 0;
+    for (const Plano::Passo& passo : plano.passos) {
+        const QString& valor = colunas[static_cast<size_t>(passo.coluna)].valor;
+        const QString texto = passo.unicode ? HexParaTexto(valor) : valor;
+        if (passo.unicode && temSinais(texto)) return std::nullopt;
+        saida += QStringView(programa).mid(copiado, passo.marcador.inicio - copiado);
+        saida += texto;
+        copiado = passo.marcador.fim + 2;
     }
     saida += QStringView(programa).mid(copiado);
     return saida;

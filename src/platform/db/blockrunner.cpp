@@ -22,9 +22,9 @@ void Connection::Impl::runBlock(const dialect::Translation& t, const std::vector
                 break;
             }
             case BlockStep::Kind::Sql: {
-                SqliteStatement statement(db, step.sql);
-                statement.bindNumbered(values);
-                statement.run();
+                const auto lease = statements.take(step.sql);
+                lease.statement().bindNumbered(values);
+                lease.statement().run();
                 break;
             }
             case BlockStep::Kind::Commit:

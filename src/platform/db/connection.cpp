@@ -91,6 +91,8 @@ void Connection::close() {
     if (!impl_->open) return;
     impl_->open = false;
     handles::remove(impl_->handle);
+    // SQLite keeps the file open while any statement of it is left.
+    impl_->statements.clear();
     impl_->db.close();
     impl_->sequences->close();
     impl_->depth = 0;

@@ -2,7 +2,6 @@
 
 // Internal to platform/db: the state behind a Connection.
 
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <atomic>
@@ -15,16 +14,21 @@
 #include "platform/db/sequencestore.h"
 #include "platform/db/sqlitedb.h"
 #include "platform/db/sqlvalue.h"
+#include "platform/db/statementcache.h"
+#include "platform/db/textmap.h"
 
 namespace platform::db {
 
 struct Connection::Impl {
     using TranslationPtr = std::shared_ptr<const dialect::Translation>;
+    // Statement texts in use at one time on a station stay well below this.
+    static constexpr std::size_t kCachedStatements = 128;
 
     Connection* self = nullptr;
     Handle handle = nullptr;
     QString path;
     SqliteDb db;
+    StatementCache statements{db, kCachedStatements};
     std::unique_ptr<SequenceStore> sequences;
     std::atomic<bool> open{false};
 
@@ -34,7 +38,7 @@ struct Connection::Impl {
     std::map<QString, std::shared_ptr<Routine>> functions;
     std::map<QString, std::shared_ptr<Routine>> procedures;
     std::map<QString, Variant> packageVariables;
-    QHash<QString, TranslationPtr> translations;
+    TextMap<TranslationPtr> translations;
     std::atomic<double> clockSkew{0.0};  // days the server's clock runs ahead of this one
     int depth = 0;  // open transaction levels: BEGIN, then one savepoint per level
 

@@ -17,7 +17,7 @@ const QString kSysdate = QStringLiteral("__SYSDATE");
 const QString kUser = QStringLiteral("__USER");
 const QString kSetRole = QStringLiteral("sys.set_role");
 // Statement texts built with values inside would grow the cache without end.
-constexpr qsizetype kTranslationCacheLimit = 1000;
+constexpr size_t kTranslationCacheLimit = 1000;
 
 // SYSDATE: the server's time to the whole second, one value for the whole statement.
 SqlValue sysdate(double skewDays) {
@@ -27,9 +27,24 @@ SqlValue sysdate(double skewDays) {
     return toSqlValue(Variant(DateTime::fromLocal(second)));
 }
 
+char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+// Equal without regard to case, as QString::compare has it; Qt's case folding costs
+// more than the rest of a statement's binding, so ASCII names skip it.
+bool sameName(QStringView a, QStringView b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (asciiLower(x) != asciiLower(y)) return false;
+    }
+    return true;
+}
+
 const BindValue* findParam(const std::vector<BindValue>& params, const QString& name) {
     for (const BindValue& p : params) {
-        if (p.name.compare(name, Qt::CaseInsensitive) == 0) return &p;
+        if (sameName(p.name, name)) return &p;
     }
     return nullptr;
 }
@@ -37,7 +52,7 @@ const BindValue* findParam(const std::vector<BindValue>& params, const QString& 
 }  // namespace
 
 Connection::Impl::TranslationPtr Connection::Impl::translate(const QString& sql) {
-    if (const auto it = translations.constFind(sql); it != translations.constEnd()) return it.value();
+    if (const auto it = translations.find(sql); it != translations.end()) return it->second;
     const dialect::Catalog catalog{
         [this](const QString& dotted) { return functions.contains(dotted.trimmed().toLower()); },
         [this](const QString& schema) { return schemas.contains(schema.trimmed().toLower()); },
@@ -45,7 +60,7 @@ Connection::Impl::TranslationPtr Connection::Impl::translate(const QString& sql)
     };
     auto translation = std::make_shared<const dialect::Translation>(dialect::translate(sql, catalog));
     if (translations.size() >= kTranslationCacheLimit) translations.clear();
-    translations.insert(sql, translation);
+    translations.emplace(sql, translation);
     return translation;
 }
 
@@ -69,9 +84,10 @@ std::vector<SqlValue> Connection::Impl::bindings(const dialect::Translation& t,
 
 ResultSet Connection::Impl::runStatement(const QString& sql, const QSet<QString>& quoted,
                                          const std::vector<SqlValue>& values, StatementKind kind) {
-    SqliteStatement statement(db, sql);
+    const auto lease = statements.take(sql);
+    SqliteStatement& statement = lease.statement();
     statement.bindNumbered(values);
-    if (statement.columnCount() > 0) return readRows(statement, quoted);
+    if (statement.columnCount() > 0) return readRows(statement, quoted, lease.columns());
     statement.run();
     ResultSet result;
     if (kind == StatementKind::Dml) result.rowsAffected = sqlite3_changes64(db.handle());
@@ -81,7 +97,8 @@ ResultSet Connection::Impl::runStatement(const QString& sql, const QSet<QString>
 RoutineArgs Connection::Impl::evaluate(const QString& sql, const std::vector<SqlValue>& values) {
     RoutineArgs args;
     if (sql.trimmed().isEmpty()) return args;
-    SqliteStatement statement(db, sql);
+    const auto lease = statements.take(sql);
+    SqliteStatement& statement = lease.statement();
     statement.bindNumbered(values);
     if (statement.step()) {
         for (int i = 0; i < statement.columnCount(); ++i) {
@@ -130,8 +147,13 @@ ResultSet Connection::execute(const QString& sql, const std::vector<BindValue>& 
     const std::vector<SqlValue> values = impl_->bindings(*t, params);
     switch (t->kind) {
     case StatementKind::Select:
-    case StatementKind::Dml:
-    case StatementKind::Ddl: return impl_->runStatement(t->sql, t->quotedIdentifiers, values, t->kind);
+    case StatementKind::Dml: return impl_->runStatement(t->sql, t->quotedIdentifiers, values, t->kind);
+    case StatementKind::Ddl: {
+        ResultSet result = impl_->runStatement(t->sql, t->quotedIdentifiers, values, t->kind);
+        // SQLite would compile the cached statements again; those on dropped tables go now.
+        impl_->statements.clear();
+        return result;
+    }
     case StatementKind::Block: impl_->runBlock(*t, values); break;
     case StatementKind::SetRole: impl_->setRole(*t); break;
     case StatementKind::CreateSequence: createSequence(t->sequence, t->startWith); break;

@@ -16,6 +16,7 @@ void Query::setDatabaseName(const QString& name) {
 void Query::setSQL(const QStringList& lines) {
     Close();
     sql_ = lines;
+    text_ = sql_.join(QLatin1Char('\n'));
     params_.assignNames(parseParameterNames(SQLText()));
 }
 

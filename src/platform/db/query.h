@@ -23,7 +23,7 @@ public:
     void setSQLText(const QString& text);
     void addSQL(const QString& line);
     void clearSQL();
-    QString SQLText() const { return sql_.join(QLatin1Char('\n')); }
+    const QString& SQLText() const { return text_; }
 
     ParamList& Params() { return params_; }
     Param& ParamByName(const QString& name) { return params_.ParamByName(name); }
@@ -41,6 +41,7 @@ private:
 
     QString databaseName_;
     QStringList sql_;
+    QString text_;  // the lines joined once: a query runs again and again
     ParamList params_;
     qint64 rowsAffected_ = 0;
     bool registered_ = false;

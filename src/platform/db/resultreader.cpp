@@ -54,10 +54,8 @@ bool isNumeric(ValueClass family) {
     return family == ValueClass::Integer || family == ValueClass::Float;
 }
 
-Variant readValue(sqlite3_stmt* stmt, int column, FieldType type) {
-    const int storage = sqlite3_column_type(stmt, column);
+Variant readValue(sqlite3_stmt* stmt, int column, int storage, ValueClass family) {
     if (storage == SQLITE_NULL) return Variant::null();
-    const ValueClass family = valueClass(type);
     if (family == ValueClass::Blob || storage == SQLITE_BLOB) return Variant(columnBlob(stmt, column));
     const bool numberOrDate = isNumeric(family) || family == ValueClass::Date ||
                               family == ValueClass::DateTime;
@@ -77,42 +75,50 @@ QString uniqueName(const QString& name, QSet<QString>& taken) {
     return result;
 }
 
-}  // namespace
-
-ResultSet readRows(SqliteStatement& statement, const QSet<QString>& quotedIdentifiers) {
-    sqlite3_stmt* stmt = statement.handle();
-    const int count = statement.columnCount();
-    ResultSet result;
-    std::vector<bool> fromValues(static_cast<size_t>(count), false);
+ResultColumns describe(const SqliteStatement& statement, const QSet<QString>& quotedIdentifiers) {
+    ResultColumns known{{}, quotedIdentifiers, statement.recompilations()};
     QSet<QString> taken;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < statement.columnCount(); ++i) {
         QString name = statement.columnName(i);
         if (!quotedIdentifiers.contains(name)) name = name.toUpper();
         ColumnInfo info{uniqueName(name, taken), ftUnknown, 0};
         if (const auto declared = declaredColumnType(statement.declaredType(i))) {
             info.type = declared->type;
             info.size = declared->size;
-        } else {
-            fromValues[static_cast<size_t>(i)] = true;
         }
-        result.columns.push_back(info);
+        known.columns.push_back(info);
     }
-    while (statement.step()) {
-        std::vector<Variant> row;
-        row.reserve(static_cast<size_t>(count));
+    return known;
+}
+
+}  // namespace
+
+ResultSet readRows(SqliteStatement& statement, const QSet<QString>& quotedIdentifiers, ResultColumns& known) {
+    // SQLite compiles the statement again, inside the first step, when the schema changed.
+    bool more = statement.step();
+    if (known.compilation != statement.recompilations() || known.quotedIdentifiers != quotedIdentifiers) {
+        known = describe(statement, quotedIdentifiers);
+    }
+    sqlite3_stmt* stmt = statement.handle();
+    ResultSet result;
+    result.columns = known.columns;
+    const int count = static_cast<int>(result.columns.size());
+    for (; more; more = statement.step()) {
+        std::vector<Variant>& row = result.rows.emplace_back();
+        row.reserve(result.columns.size());
         for (int i = 0; i < count; ++i) {
-            ColumnInfo& info = result.columns[static_cast<size_t>(i)];
+            const auto c = static_cast<size_t>(i);
+            ColumnInfo& info = result.columns[c];
+            const int storage = sqlite3_column_type(stmt, i);
             if (info.type == ftUnknown) {
-                info.type = valueColumnType(sqlite3_column_type(stmt, i),
-                                            sqlite3_value_subtype(sqlite3_column_value(stmt, i)));
+                info.type = valueColumnType(storage, sqlite3_value_subtype(sqlite3_column_value(stmt, i)));
             }
-            Variant value = readValue(stmt, i, info.type);
-            if (fromValues[static_cast<size_t>(i)] && info.type == ftString) {
+            Variant value = readValue(stmt, i, storage, valueClass(info.type));
+            if (known.columns[c].type == ftUnknown && info.type == ftString) {
                 info.size = std::max(info.size, static_cast<int>(value.toText().size()));
             }
             row.push_back(std::move(value));
         }
-        result.rows.push_back(std::move(row));
     }
     for (ColumnInfo& info : result.columns) {
         if (info.type == ftUnknown) info.type = kAllNullColumnType;

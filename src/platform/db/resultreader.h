@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <vector>
 
 #include "platform/db/connection.h"
 
@@ -11,9 +12,18 @@ namespace platform::db {
 
 class SqliteStatement;
 
+// A statement's result columns as far as they do not depend on its rows; worked out
+// once per compilation of the statement, not on every run.
+struct ResultColumns {
+    std::vector<ColumnInfo> columns;  // type ftUnknown: judged from the values
+    QSet<QString> quotedIdentifiers;  // what the names were given with
+    int compilation = -1;             // the statement's recompilations() they hold for
+};
+
 // Steps the statement to its end and reads every row. Column names are upper case
 // unless the statement quoted them; a repeated name gets "_1", "_2", … in select-list
-// order. Values take the column's type.
-ResultSet readRows(SqliteStatement& statement, const QSet<QString>& quotedIdentifiers);
+// order. Values take the column's type. `known` is what an earlier run of the same
+// statement learnt; it is brought up to date.
+ResultSet readRows(SqliteStatement& statement, const QSet<QString>& quotedIdentifiers, ResultColumns& known);
 
 }  // namespace platform::db

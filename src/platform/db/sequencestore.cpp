@@ -26,8 +26,9 @@ SequenceStore::SequenceStore(const QString& databasePath) {
 
 void SequenceStore::create(const QString& dottedName, qint64 startWith) {
     std::lock_guard guard(mutex_);
-    SqliteStatement insert(db_, QStringLiteral(
+    const auto lease = statements_.take(QStringLiteral(
         "INSERT INTO sequences (name, next_value) VALUES (?1, ?2) ON CONFLICT DO NOTHING"));
+    SqliteStatement& insert = lease.statement();
     insert.bindNumbered({text(dottedName.toLower()), {SqlValue::Kind::Integer, startWith, 0.0, {}}});
     insert.run();
     if (sqlite3_changes(db_.handle()) == 0) {
@@ -45,8 +46,9 @@ qint64 SequenceStore::next(const QString& dottedName) {
     const QString name = resolve(dottedName);
     if (name.isEmpty()) throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist"));
     // One statement in autocommit: the increment is committed before the value leaves.
-    SqliteStatement update(db_, QStringLiteral(
+    const auto lease = statements_.take(QStringLiteral(
         "UPDATE sequences SET next_value = next_value + 1 WHERE name = ?1 RETURNING next_value - 1"));
+    SqliteStatement& update = lease.statement();
     update.bindNumbered({text(name)});
     if (!update.step()) throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist"));
     const qint64 value = sqlite3_column_int64(update.handle(), 0);
@@ -56,14 +58,16 @@ qint64 SequenceStore::next(const QString& dottedName) {
 
 void SequenceStore::close() {
     std::lock_guard guard(mutex_);
+    statements_.clear();
     db_.close();
 }
 
 QString SequenceStore::resolve(const QString& name) {
-    SqliteStatement query(db_, QStringLiteral(
+    const auto lease = statements_.take(QStringLiteral(
         "SELECT name FROM sequences WHERE name = ?1 "
         "OR (instr(?1, '.') = 0 AND substr(name, -length(?1) - 1) = '.' || ?1) "
         "ORDER BY name = ?1 DESC LIMIT 2"));
+    SqliteStatement& query = lease.statement();
     query.bindNumbered({text(name.trimmed().toLower())});
     QStringList found;
     while (query.step()) {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/db/sqlitedb.h"
+#include "platform/db/statementcache.h"
 
 namespace platform::db {
 
@@ -32,6 +33,7 @@ private:
 
     std::mutex mutex_;
     SqliteDb db_;
+    StatementCache statements_{db_, 3};  // the store runs three statement texts
 };
 
 }  // namespace platform::db

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
+
 #include "platform/db/errors.h"
 #include "platform/db/sqlitedb.h"
 
@@ -18,8 +20,9 @@ SqliteStatement::SqliteStatement(SqliteDb& db, const QString& sql) : db_(db) {
     if (!db.isOpen()) throw DatabaseError(QStringLiteral("ORA-03114: not connected to ORACLE"));
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), static_cast<int>(utf8.size()), &stmt_,
-                           &tail) != SQLITE_OK) {
+    // Persistent: the connection keeps statements for reuse.
+    if (sqlite3_prepare_v3(db.handle(), utf8.constData(), static_cast<int>(utf8.size()),
+                           SQLITE_PREPARE_PERSISTENT, &stmt_, &tail) != SQLITE_OK) {
         db.raise();
     }
     if (tail && !onlyBlanks(tail)) {
@@ -34,17 +37,21 @@ SqliteStatement::SqliteStatement(SqliteDb& db, const QString& sql) : db_(db) {
             throw DatabaseError(message);
         }
     }
+    const int count = sqlite3_bind_parameter_count(stmt_);
+    numbers_.reserve(static_cast<size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+        const char* name = sqlite3_bind_parameter_name(stmt_, i);
+        numbers_.push_back(name && name[0] == '?' ? std::atoi(name + 1) : 0);
+    }
 }
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
 
 void SqliteStatement::bindNumbered(const std::vector<SqlValue>& values) {
-    const int count = sqlite3_bind_parameter_count(stmt_);
-    for (int i = 1; i <= count; ++i) {
-        const char* name = sqlite3_bind_parameter_name(stmt_, i);
-        if (!name || name[0] != '?') continue;
-        const int n = QByteArray(name + 1).toInt();
-        if (n < 1 || n > static_cast<int>(values.size())) {
+    for (int i = 1; i <= static_cast<int>(numbers_.size()); ++i) {
+        const int n = numbers_[static_cast<size_t>(i - 1)];
+        if (n == 0) continue;
+        if (n > static_cast<int>(values.size())) {
             throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound"));
         }
         const SqlValue& v = values[static_cast<size_t>(n - 1)];
@@ -76,6 +83,15 @@ bool SqliteStatement::step() {
 void SqliteStatement::run() {
     while (step()) {
     }
+}
+
+void SqliteStatement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int SqliteStatement::recompilations() const {
+    return sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
 }
 
 int SqliteStatement::columnCount() const { return sqlite3_column_count(stmt_); }

@@ -29,6 +29,11 @@ public:
     bool step();
     // Steps to the end, ignoring rows.
     void run();
+    // Ready to run again, with no bindings left.
+    void reset();
+    // How often SQLite compiled the statement again (after a schema change): what was
+    // learnt of its columns holds only for one count.
+    int recompilations() const;
 
     int columnCount() const;
     QString columnName(int column) const;
@@ -39,6 +44,8 @@ public:
 private:
     SqliteDb& db_;
     sqlite3_stmt* stmt_ = nullptr;
+    // For each parameter (in SQLite's order) the N of its name ?N; 0 for other names.
+    std::vector<int> numbers_;
 };
 
 }  // namespace platform::db

@@ -2,26 +2,32 @@
 
 namespace platform::db {
 
-namespace {
-
-constexpr std::pair<FieldType, ValueClass> kClasses[] = {
-    {ftString, ValueClass::Text},        {ftMemo, ValueClass::Text},
-    {ftFmtMemo, ValueClass::Text},       {ftFixedChar, ValueClass::Text},
-    {ftWideString, ValueClass::Text},    {ftSmallint, ValueClass::Integer},
-    {ftInteger, ValueClass::Integer},    {ftWord, ValueClass::Integer},
-    {ftLargeint, ValueClass::Integer},   {ftAutoInc, ValueClass::Integer},
-    {ftFloat, ValueClass::Float},        {ftCurrency, ValueClass::Float},
-    {ftBCD, ValueClass::Float},          {ftFMTBcd, ValueClass::Float},
-    {ftDate, ValueClass::Date},          {ftDateTime, ValueClass::DateTime},
-    {ftTime, ValueClass::DateTime},      {ftBoolean, ValueClass::Boolean},
-    {ftBlob, ValueClass::Blob},          {ftGraphic, ValueClass::Blob},
-};
-
-}  // namespace
-
+// A switch: result columns look their values' class up for every value read.
 ValueClass valueClass(FieldType type) {
-    for (const auto& [t, c] : kClasses) {
-        if (t == type) return c;
+    switch (type) {
+    case ftString:
+    case ftMemo:
+    case ftFmtMemo:
+    case ftFixedChar:
+    case ftWideString: return ValueClass::Text;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLargeint:
+    case ftAutoInc: return ValueClass::Integer;
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd: return ValueClass::Float;
+    case ftDate: return ValueClass::Date;
+    case ftDateTime:
+    case ftTime: return ValueClass::DateTime;
+    case ftBoolean: return ValueClass::Boolean;
+    case ftBlob:
+    case ftGraphic: return ValueClass::Blob;
+    case ftUnknown:
+    case ftBytes:
+    case ftVarBytes: break;
     }
     return ValueClass::Any;
 }
