@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDataStream>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -60,6 +62,36 @@ TEST(MensagemPadrao, TheRealWindowBeepsWithoutTheSoundFileAndEnterClosesIt) {
     EXPECT_EQ(played, TF_MensagemPadrao::Sound::Beep);
     EXPECT_TRUE(wraps);
     EXPECT_EQ(label, QRect(12, 12, 682, 242));
+}
+
+// A tenth of a second of silence, 8 kHz mono 16-bit PCM.
+QByteArray silentWav() {
+    const quint32 samples = 800, dataSize = samples * 2;
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataSize);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataSize;
+    wav.append(QByteArray(dataSize, '\0'));
+    return wav;
+}
+
+TEST(MensagemPadrao, PlaysTheConfiguredSoundFileWhenItExists) {
+    QTemporaryDir dir;
+    QFile wav(dir.filePath(QStringLiteral("Erro.wav")));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write(silentWav());
+    wav.close();
+    qputenv("PRELABEL_ERROR_SOUND", wav.fileName().toUtf8());
+    TF_MensagemPadrao window;
+    window.DisparaSomErro = true;
+    window.FormShow();
+    qunsetenv("PRELABEL_ERROR_SOUND");
+    EXPECT_EQ(window.somTocado(), TF_MensagemPadrao::Sound::File);
 }
 
 TEST(MensagemPadrao, NoSoundUnlessAskedFor) {

@@ -15,6 +15,7 @@
 #include "generation/geraetiquetatesteira.h"
 #include "generation/mensagempadrao.h"
 #include "labels/layoutdatabase.h"
+#include "platform/db/query.h"
 #include "platform/ui/backgroundwork.h"
 #include "platform/ui/modal.h"
 #include "support/fiforeader.h"
@@ -231,6 +232,33 @@ TEST_F(Worker, ARunWithoutPrintingStillFlashesTheConfirmationPanel) {
     EXPECT_GT(shown, 0);
     EXPECT_FALSE(panel.isVisible());
     EXPECT_EQ(printer.connectionCount(), 0u);
+}
+
+TEST_F(Worker, TheCallersListsAreRefreshedAndAFailingPalletListIsReported) {
+    base.exec(QStringLiteral("create table korva_pcp.pallet_teste (id number)"));
+    platform::db::Query rastreio, saldo, pallet;
+    rastreio.setSQLText(QStringLiteral("select count(*) N from korva_ven.layout_exp where qtde_utilizacao > 0"));
+    rastreio.Open();
+    saldo.setSQLText(QStringLiteral("select codigo_produto CODIGO_PRODUTO from korva_ven.produto order by 1"));
+    saldo.Open();
+    saldo.Next();
+    saldo.Next();
+    const QString product = saldo.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString();
+    pallet.setSQLText(QStringLiteral("select id from korva_pcp.pallet_teste"));
+    pallet.Open();
+    base.exec(QStringLiteral("drop table korva_pcp.pallet_teste"));
+
+    TEtiqueta e = request(QStringLiteral("X"), porta(printer));
+    e.Q_Rastreabilidade = &rastreio;
+    e.Q_SaldoProducao = &saldo;
+    e.Q_BuscaPallet = &pallet;
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    waitForWorkers();
+    EXPECT_EQ(rastreio.Fields(0).AsInteger(), 1);
+    EXPECT_EQ(saldo.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString(), product);
+    EXPECT_GT(saldo.RecNo(), 1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Problemas com a impressão da Etiqueta Pallet!")});
+    EXPECT_EQ(printer.waitForConnections(1).size(), 1u);
 }
 
 TEST_F(Worker, TheWorkerWaitsUntilTheOperatorClosesItsMessage) {
