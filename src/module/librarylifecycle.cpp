@@ -62,6 +62,9 @@ void DBSync(platform::db::Connection::Handle handle) {
         if (F_Erro) F_Erro->Translate(sender, error);
     });
     platform::db::Database& db = DataModule_Library->Database1;
+    // Closing the datasets on the connection would pull the rows from under a label
+    // worker reading them; a repeated DBSync lets running workers end first.
+    platform::ui::BackgroundWork::waitAll();
     db.CloseDataSets();
     db.Close();
     db.setHandle(handle);
