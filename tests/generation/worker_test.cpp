@@ -266,13 +266,17 @@ TEST_F(Worker, TheWorkerWaitsUntilTheOperatorClosesItsMessage) {
     qputenv("PRELABEL_ERROR_SOUND", "/nonexistent/Erro.wav");
     int runningWhileShown = -1;
     QString shownText;
-    QTimer::singleShot(300, [&] {
+    // Answers the message window once the worker has shown it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* window = qobject_cast<TF_MensagemPadrao*>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
+        if (!window) return;
+        poll.stop();
         shownText = window->lblMsg->text();
         runningWhileShown = platform::ui::BackgroundWork::running();
         QTest::keyClick(window, Qt::Key_Return);
     });
+    poll.start(50);
     TEtiqueta e = request(QStringLiteral("X"), porta(printer));
     e.idLayoutImpressao = 4343;
     TGeraEtiquetaTesteira::CriarEtq(e, false);
