@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include "platform/core/datetime.h"
 #include "platform/core/formatsettings.h"
 
 namespace platform {
@@ -30,14 +29,5 @@ QString formatFloat(const QString& picture, double value,
 // Reads a number written with the module's decimal separator; false when it is none.
 bool textToFloat(const QString& text, double& value,
                  const FormatSettings& settings = formatSettings());
-
-// Dates in the module's short date form, with the time when it is not midnight.
-QString formatDate(DateTime value, const FormatSettings& settings = formatSettings());
-QString formatDateTime(DateTime value, const FormatSettings& settings = formatSettings());
-// Reads a date (and optional time) written in the short date form.
-bool textToDateTime(const QString& text, DateTime& value,
-                    const FormatSettings& settings = formatSettings());
-// Formats with the toolkit's date picture letters (d, m, yy, yyyy, h, n, s).
-QString formatDatePicture(const QString& picture, DateTime value);
 
 }  // namespace platform

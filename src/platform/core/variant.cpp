@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/exceptions.h"
+#include "platform/core/dateformat.h"
 #include "platform/core/numberformat.h"
 #include "platform/core/text.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/dateformat.h"
 #include "platform/core/numberformat.h"
 
 using namespace platform;
