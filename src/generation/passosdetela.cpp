@@ -1,12 +1,9 @@
 // The worker's screen steps; each runs on the GUI thread while the worker waits, and
 // does nothing when the caller handed no control or dataset for it.
-#include <QProgressBar>
-#include <QStatusBar>
-#include <QWidget>
-
 #include "generation/geraetiquetatesteira.h"
 #include "generation/mensagempadrao.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/callercontrols.h"
 
 namespace {
 
@@ -23,30 +20,20 @@ void reabrir(platform::db::Dataset* dataset) {
 }  // namespace
 
 void TGeraEtiquetaTesteira::IniciarStatus() {
-    if (QStatusBar* barra = etiqueta.BarraStatus) {
-        for (QWidget* painel : barra->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            barra->removeWidget(painel);
-        }
-        barra->showMessage(QStringLiteral("Etiquetas : 1 de ") + QString::number(etiqueta.qtdEtiquetas));
-    }
+    platform::ui::resetStatusBar(etiqueta.BarraStatus,
+                                 QStringLiteral("Etiquetas : 1 de ") + QString::number(etiqueta.qtdEtiquetas));
 }
 
 void TGeraEtiquetaTesteira::IniciarBarraProgresso() {
-    if (QProgressBar* barra = etiqueta.BarraProgressao) {
-        barra->setMaximum(etiqueta.qtdEtiquetas);
-        barra->setValue(0);
-    }
+    platform::ui::startGauge(etiqueta.BarraProgressao, etiqueta.qtdEtiquetas);
 }
 
-void TGeraEtiquetaTesteira::AvancarBarraProgresso() {
-    if (QProgressBar* barra = etiqueta.BarraProgressao) barra->setValue(barra->value() + 1);
-}
+void TGeraEtiquetaTesteira::AvancarBarraProgresso() { platform::ui::advanceGauge(etiqueta.BarraProgressao); }
 
 void TGeraEtiquetaTesteira::AtualizarStatus() {
-    if (QStatusBar* barra = etiqueta.BarraStatus) {
-        barra->showMessage(QStringLiteral("Etiquetas Impressas: ") + QString::number(etiqueta.iteracaoEtiquetas) +
-                           QStringLiteral(" de ") + QString::number(etiqueta.qtdEtiquetas));
-    }
+    platform::ui::showStatusText(etiqueta.BarraStatus, QStringLiteral("Etiquetas Impressas: ") +
+                                                           QString::number(etiqueta.iteracaoEtiquetas) +
+                                                           QStringLiteral(" de ") + QString::number(etiqueta.qtdEtiquetas));
 }
 
 void TGeraEtiquetaTesteira::AtualizarRastreabilidade() { reabrir(etiqueta.Q_Rastreabilidade); }
@@ -82,13 +69,6 @@ void TGeraEtiquetaTesteira::AtualizarSaldoProducao() {
     }
 }
 
-void TGeraEtiquetaTesteira::MostrarConfirmaPesagem() {
-    if (QWidget* painel = etiqueta.pnlConfirmaPesagem) {
-        painel->setVisible(true);
-        painel->repaint();
-    }
-}
+void TGeraEtiquetaTesteira::MostrarConfirmaPesagem() { platform::ui::showPanel(etiqueta.pnlConfirmaPesagem, true); }
 
-void TGeraEtiquetaTesteira::OcultarConfirmaPesagem() {
-    if (QWidget* painel = etiqueta.pnlConfirmaPesagem) painel->setVisible(false);
-}
+void TGeraEtiquetaTesteira::OcultarConfirmaPesagem() { platform::ui::showPanel(etiqueta.pnlConfirmaPesagem, false); }
