@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
@@ -159,9 +161,18 @@ TEST_F(Worker, PortRunsWaitForEachOtherButAQueueRunDoesNot) {
     EXPECT_EQ(labels(queuePrinter.waitForConnections(1)), QStringList{QStringLiteral("Q1")});
     EXPECT_EQ(printer.connectionCount(), 0u);
 
-    QFile reader(device);
-    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
-    EXPECT_EQ(reader.readAll(), QByteArray("^XA^FDP1^FS^XZ\r\n"));
+    // Reading without blocking: the GUI must keep serving the workers' screen steps.
+    const int reader = ::open(device.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    QByteArray received;
+    EXPECT_TRUE(eventually([&] {
+        char buffer[256];
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        if (n > 0) received.append(buffer, n);
+        return received.endsWith("\r\n");
+    }));
+    ::close(reader);
+    EXPECT_EQ(received, QByteArray("^XA^FDP1^FS^XZ\r\n"));
     waitForWorkers();
     EXPECT_EQ(labels(printer.waitForConnections(1)), QStringList{QStringLiteral("P2")});
 }
