@@ -36,10 +36,9 @@ bool TGeraEtiquetaTesteira::EnviarArquivoPorta(const QString& arquivo, const QSt
         if (file.error() != QFileDevice::NoError) {
             mostrar(QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), 20);
         }
-        QString texto = decode(bytes);
-        texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        conteudo = texto.split(QLatin1Char('\n')).join(QString());
-        conteudo.remove(QLatin1Char('\r'));
+        // The lines joined with nothing between them: every line end dropped.
+        conteudo = decode(bytes);
+        conteudo.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     }
     if (conteudo.isEmpty()) return disparaSomErro;
 

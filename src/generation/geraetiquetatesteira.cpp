@@ -54,10 +54,7 @@ void TGeraEtiquetaTesteira::Execute() {
         // A run that ends on an error must never leave the operator believing the
         // labels were printed.
         try {
-            const auto* own = dynamic_cast<const platform::Exception*>(&error);
-            mostrar(QStringLiteral("Problemas na geração da etiqueta! ") + QChar(13) +
-                        (own ? own->message() : QString::fromUtf8(error.what())),
-                    12);
+            mostrar(QStringLiteral("Problemas na geração da etiqueta! ") + QChar(13) + platform::messageOf(error), 12);
         } catch (...) {
         }
     } catch (...) {

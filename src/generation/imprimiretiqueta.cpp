@@ -9,15 +9,6 @@
 
 using platform::db::Query;
 
-namespace {
-
-QString mensagemDe(const std::exception& error) {
-    if (const auto* own = dynamic_cast<const platform::Exception*>(&error)) return own->message();
-    return QString::fromUtf8(error.what());
-}
-
-}  // namespace
-
 bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool secundaria) {
     if (secundaria && std::trunc(etiqueta.idLayoutImpressaoSecundaria) <= 0) return true;
     const double idLayout = secundaria ? etiqueta.idLayoutImpressaoSecundaria : etiqueta.idLayoutImpressao;
@@ -48,7 +39,7 @@ bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool secundaria) {
         } catch (const platform::SilentAbort&) {
             throw;
         } catch (const std::exception& error) {
-            mostrar(mensagemDe(error), 20);
+            mostrar(platform::messageOf(error), 20);
             printed = false;
         }
     }

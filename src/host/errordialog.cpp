@@ -14,13 +14,6 @@
 
 TF_Erro* F_Erro = nullptr;
 
-namespace {
-QString messageOf(const std::exception& error) {
-    if (const auto* own = dynamic_cast<const platform::Exception*>(&error)) return own->message();
-    return QString::fromUtf8(error.what());
-}
-}  // namespace
-
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowTitle(QStringLiteral("Mensagem"));
@@ -60,7 +53,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
 }
 
 void TF_Erro::Translate(QObject*, const std::exception& error) {
-    const QString raw = messageOf(error);
+    const QString raw = platform::messageOf(error);
     sMensagemTecnica = raw;
     QString text;
     try {

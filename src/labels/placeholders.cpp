@@ -32,8 +32,7 @@ QString emSequencia(const QString& programa, const std::vector<Coluna>& colunas)
     };
     for (const Coluna& c : colunas) {
         substituir(QStringLiteral("<<") + c.nome + QStringLiteral(">>"), c.valor);
-        const QString marcador = QStringLiteral("<<") + kUnicode + c.nome + QStringLiteral(">>");
-        if (texto.contains(marcador, Qt::CaseSensitive)) texto.replace(marcador, HexParaTexto(c.valor), Qt::CaseInsensitive);
+        substituir(QStringLiteral("<<") + kUnicode + c.nome + QStringLiteral(">>"), HexParaTexto(c.valor));
     }
     return texto;
 }

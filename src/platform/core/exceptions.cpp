@@ -13,4 +13,9 @@ SilentAbort::SilentAbort() : Exception(QStringLiteral("Operation aborted")) {}
 
 void abortSilently() { throw SilentAbort(); }
 
+QString messageOf(const std::exception& error) {
+    if (const auto* own = dynamic_cast<const Exception*>(&error)) return own->message();
+    return QString::fromUtf8(error.what());
+}
+
 }  // namespace platform

@@ -33,4 +33,7 @@ public:
 
 [[noreturn]] void abortSilently();
 
+// The text of any exception: the module's own message, or the standard what().
+QString messageOf(const std::exception& error);
+
 }  // namespace platform

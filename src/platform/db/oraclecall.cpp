@@ -83,11 +83,11 @@ void Call::setError(const char* message) { sqlite3_result_error(context_, messag
 namespace {
 
 void dispatch(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    const auto* spec = static_cast<const FunctionSpec*>(sqlite3_user_data(context));
+    const auto* entry = static_cast<const FunctionEntry*>(sqlite3_user_data(context));
     Call call(context, argc, argv);
-    if (argc < spec->minArgs) return call.setError("ORA-00938: not enough arguments for function");
+    if (argc < entry->minArgs) return call.setError("ORA-00938: not enough arguments for function");
     try {
-        spec->function(call);
+        entry->function(call);
     } catch (const std::bad_alloc&) {
         sqlite3_result_error_nomem(context);
     } catch (const std::exception& e) {
@@ -97,12 +97,12 @@ void dispatch(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 }  // namespace
 
-void registerFunctions(sqlite3* db, std::span<const FunctionSpec> specs) {
-    for (const FunctionSpec& spec : specs) {
-        const int last = spec.maxArgs < 0 ? spec.minArgs : spec.maxArgs;
-        for (int n = spec.minArgs; n <= last; ++n) {
-            const int rc = sqlite3_create_function_v2(db, spec.name, spec.maxArgs < 0 ? -1 : n,
-                                                      SQLITE_UTF8 | spec.flags, const_cast<FunctionSpec*>(&spec),
+void registerFunctions(sqlite3* db, std::span<const FunctionEntry> entries) {
+    for (const FunctionEntry& entry : entries) {
+        const int last = entry.maxArgs < 0 ? entry.minArgs : entry.maxArgs;
+        for (int n = entry.minArgs; n <= last; ++n) {
+            const int rc = sqlite3_create_function_v2(db, entry.name, entry.maxArgs < 0 ? -1 : n,
+                                                      SQLITE_UTF8 | entry.flags, const_cast<FunctionEntry*>(&entry),
                                                       dispatch, nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
         }

@@ -55,7 +55,7 @@ inline constexpr int kMarksDates = SQLITE_INNOCUOUS | SQLITE_SUBTYPE | kResultSu
 inline constexpr int kPureMarksDates = kMarksDates | SQLITE_DETERMINISTIC;
 inline constexpr int kPure = SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS | SQLITE_SUBTYPE;
 
-struct FunctionSpec {
+struct FunctionEntry {
     const char* name;
     int minArgs;
     int maxArgs;  // -1: any number
@@ -63,9 +63,9 @@ struct FunctionSpec {
     int flags;
 };
 
-// Registers each spec once per argument count; errors the function raises fail the
-// statement with their message. Specs must outlive the connection.
-void registerFunctions(sqlite3* db, std::span<const FunctionSpec> specs);
+// Registers each entry once per argument count; errors the function raises fail the
+// statement with their message. Entries must outlive the connection.
+void registerFunctions(sqlite3* db, std::span<const FunctionEntry> entries);
 
 // The text functions (UPPER, SUBSTR, RPAD, the || operator, ...); in oracletextfunctions.cpp.
 void registerTextFunctions(sqlite3* db);

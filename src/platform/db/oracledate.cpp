@@ -16,14 +16,14 @@ namespace {
 
 enum class Field { Year, RoundYear, Year2, RoundYear2, Month, Day, Hour24, Hour12, Minute, Second, Meridian, FillMode, Literal };
 
-struct ElementSpec {
+struct DateElement {
     QStringView name;
     Field field;
     int width;
 };
 
 // Longest names first, so that HH24 wins over HH.
-constexpr std::array<ElementSpec, 14> kElements = {{
+constexpr std::array<DateElement, 14> kElements = {{
     {u"HH24", Field::Hour24, 2}, {u"HH12", Field::Hour12, 2}, {u"YYYY", Field::Year, 4},
     {u"RRRR", Field::RoundYear, 4}, {u"HH", Field::Hour12, 2}, {u"YY", Field::Year2, 2},
     {u"RR", Field::RoundYear2, 2}, {u"MM", Field::Month, 2}, {u"DD", Field::Day, 2},
@@ -53,12 +53,12 @@ std::optional<std::vector<Element>> readModel(const QString& model) {
             ++i;
             continue;
         }
-        const auto spec = std::find_if(kElements.begin(), kElements.end(), [&](const ElementSpec& e) {
+        const auto entry = std::find_if(kElements.begin(), kElements.end(), [&](const DateElement& e) {
             return QStringView(model).mid(i, e.name.size()).compare(e.name, Qt::CaseInsensitive) == 0;
         });
-        if (spec == kElements.end()) return std::nullopt;
-        out.push_back({spec->field, spec->width, model.mid(i, spec->name.size())});
-        i += spec->name.size();
+        if (entry == kElements.end()) return std::nullopt;
+        out.push_back({entry->field, entry->width, model.mid(i, entry->name.size())});
+        i += entry->name.size();
     }
     return out;
 }

@@ -110,7 +110,7 @@ using oracle::kMarksDates;
 using oracle::kPure;
 using oracle::kPureMarksDates;
 
-const std::array<oracle::FunctionSpec, 11> kFunctions = {{
+const std::array<oracle::FunctionEntry, 11> kFunctions = {{
     {"nvl", 2, 2, nvl, kPureMarksDates},
     {"nvl2", 3, 3, nvl2, kPureMarksDates},
     {"decode", 3, -1, decode, kPureMarksDates},

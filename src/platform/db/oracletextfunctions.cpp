@@ -99,7 +99,7 @@ void concat(Call& c) {
     c.setText(out);
 }
 
-const std::array<FunctionSpec, 12> kTextFunctions = {{
+const std::array<FunctionEntry, 12> kTextFunctions = {{
     {"upper", 1, 1, upper, kPure},
     {"lower", 1, 1, lower, kPure},
     {"trim", 1, 1, trim<true, true>, kPure},

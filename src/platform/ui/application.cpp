@@ -65,8 +65,7 @@ void handleException(QObject* sender, const std::exception& error) {
         hook(sender, error);
         return;
     }
-    const auto* own = dynamic_cast<const platform::Exception*>(&error);
-    qWarning("%s", qPrintable(own ? own->message() : QString::fromUtf8(error.what())));
+    qWarning("%s", qPrintable(platform::messageOf(error)));
 }
 
 }  // namespace platform::ui

@@ -23,8 +23,7 @@ namespace {
 TEST(Guard, DropsTheSilentAbortAndHandsOtherErrorsToTheHook) {
     QStringList seen;
     setExceptionHook([&](QObject*, const std::exception& e) {
-        const auto* own = dynamic_cast<const platform::Exception*>(&e);
-        seen << (own ? own->message() : QString::fromUtf8(e.what()));
+        seen << platform::messageOf(e);
     });
     guarded(nullptr, [] { platform::abortSilently(); });
     guarded(nullptr, [] { throw platform::Exception(QStringLiteral("falhou")); });
