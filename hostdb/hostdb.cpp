@@ -43,6 +43,7 @@ void installRoutines(Connection& connection)
     internal::installPcpRoutines(connection);
     internal::installVenRoutines(connection);
     internal::installRoleRoutines(connection);
+    internal::installLoteEntradaRoutines(connection);
 }
 
 void installAsInitializer()

@@ -38,6 +38,7 @@ void createObjects(platform::db::Connection& connection)
     }
     connection.execute(QStringLiteral("CREATE TABLE dual (dummy VARCHAR2(1))"));
     connection.execute(QStringLiteral("INSERT INTO dual (dummy) VALUES ('X')"));
+    internal::createLoteEntradaTriggers(connection);
     internal::insertErrorTranslations(connection);
 }
 
