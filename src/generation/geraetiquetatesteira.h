@@ -6,6 +6,12 @@
 
 #include "labels/etiqueta.h"
 
+class QFile;
+
+namespace platform::db {
+class Dataset;
+}
+
 // The generation worker: copies a label request and, on a worker thread of its own
 // scheduling, numbers, prints and reports each label of it. It frees itself when its
 // run ends; the caller never waits for it and never touches it again.
@@ -77,6 +83,10 @@ private:
     void cancelarLoteAnterior();
     void vincularEtiquetasInternas();
     void gravarProducaoAutomatica();
+    // The older-layout road of the print stage and its spool file.
+    bool imprimirLayoutAntigo(platform::db::Dataset& cabecalho, double idLayout, const QString& id);
+    void fecharSpool(QFile& arquivo, const QString& direto, bool& printed);
+    void encerrarSpool(const QString& arquivo, bool printed);
     // Undoes the label, shows the failure and ends the run.
     [[noreturn]] void falhaLoteEntrada(const QString& codigo, const std::exception& error);
 

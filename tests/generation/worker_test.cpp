@@ -263,18 +263,12 @@ TEST_F(Worker, ASecondaryLayoutPrintsAfterThePrimary) {
 }
 
 TEST_F(Worker, AStageNotYetAvailableStopsTheRunWithAMessage) {
-    const std::vector<std::function<void(TEtiqueta&)>> switches = {
-        [](TEtiqueta& e) { e.validaTesteira = true; },
-        [](TEtiqueta& e) { e.idLayoutImpressao = hostdb::demo::kLayoutOlder; },
-    };
-    for (const auto& on : switches) {
-        TEtiqueta e = request(QStringLiteral("X"), porta(printer));
-        on(e);
-        TGeraEtiquetaTesteira::CriarEtq(e, false);
-    }
+    TEtiqueta e = request(QStringLiteral("X"), porta(printer));
+    e.validaTesteira = true;
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
     waitForWorkers();
-    ASSERT_EQ(messages.size(), 2);
-    for (const QString& m : messages) EXPECT_TRUE(m.startsWith(QStringLiteral("Etapa não disponível"))) << m.toStdString();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Etapa não disponível"))) << messages[0].toStdString();
     EXPECT_EQ(printer.connectionCount(), 0u);
 }
 
