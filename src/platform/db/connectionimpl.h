@@ -41,6 +41,12 @@ struct Connection::Impl {
     TextMap<TranslationPtr> translations;
     std::atomic<double> clockSkew{0.0};  // days the server's clock runs ahead of this one
     int depth = 0;  // open transaction levels: BEGIN, then one savepoint per level
+    // A NEXTVAL named n times in a statement: its value and how many more calls get it.
+    struct RowValue {
+        qint64 value = 0;
+        qint64 left = 0;
+    };
+    std::map<QString, RowValue> rowValues;  // by sequence, for the statement running
 
     void checkOpen() const;
     TranslationPtr translate(const QString& sql);

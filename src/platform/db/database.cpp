@@ -15,8 +15,9 @@ struct Aliases {
     std::map<QString, Database*> byName;  // keys in lower case
 };
 
+// Never destroyed, so that a Database in a host's static storage can still leave it at exit.
 Aliases& aliases() {
-    static Aliases a;
+    static Aliases& a = *new Aliases;
     return a;
 }
 

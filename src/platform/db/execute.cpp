@@ -87,6 +87,7 @@ ResultSet Connection::Impl::runStatement(const QString& sql, const QSet<QString>
     const auto lease = statements.take(sql);
     SqliteStatement& statement = lease.statement();
     statement.bindNumbered(values);
+    rowValues.clear();
     if (statement.columnCount() > 0) return readRows(statement, quoted, lease.columns());
     statement.run();
     ResultSet result;
@@ -100,6 +101,7 @@ RoutineArgs Connection::Impl::evaluate(const QString& sql, const std::vector<Sql
     const auto lease = statements.take(sql);
     SqliteStatement& statement = lease.statement();
     statement.bindNumbered(values);
+    rowValues.clear();
     if (statement.step()) {
         for (int i = 0; i < statement.columnCount(); ++i) {
             args.push_back(fromSqlite(sqlite3_column_value(statement.handle(), i)));

@@ -12,6 +12,9 @@ namespace platform::db {
 // Owns a sqlite3 handle. An exception thrown inside a callback (a host routine called
 // from SQL) is parked here and raised again by the statement that ran the callback,
 // so the caller sees the routine's own error.
+// SQLite's message in Oracle's words where Oracle has its own (an unknown name).
+QString oracleMessage(const QString& engineMessage);
+
 class SqliteDb {
 public:
     SqliteDb() = default;

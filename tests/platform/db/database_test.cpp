@@ -24,6 +24,14 @@ void expectMessage(const std::function<void()>& action, const QString& message) 
     }
 }
 
+// Destroyed at exit after the engine's own statics: the engine must still be there.
+std::shared_ptr<Connection> gKeptByTheHost;
+
+TEST(HandlesTest, AConnectionInStaticStorageOutlivesNothingItNeeds) {
+    gKeptByTheHost = Connection::open(QStringLiteral(":memory:"));
+    EXPECT_EQ(Connection::fromHandle(gKeptByTheHost->handle()), gKeptByTheHost);
+}
+
 TEST(HandlesTest, OnlyLiveHandlesResolve) {
     auto db = Connection::open(QStringLiteral(":memory:"));
     EXPECT_EQ(Connection::fromHandle(db->handle()), db);

@@ -85,6 +85,20 @@ TEST_F(StatementsTest, OracleStatementsGiveOracleResults) {
         {"date - date on DATE columns", "SELECT data_criacao - data_anterior FROM korva_pcp.lote WHERE id = 1",
          {}, Variant(0.99998 + 0.5)},
         {"integer division is exact", "SELECT 7 / 2 FROM dual", {}, Variant(3.5)},
+        {"|| binds looser than *", "SELECT 'P:' || peso * 1000 FROM korva_pcp.lote WHERE id = 1", {},
+         Variant(QStringLiteral("P:12500"))},
+        {"a text bound against a computed number converts to a number",
+         "SELECT COUNT(*) FROM korva_pcp.lote WHERE nvl(peso, 0) = :p", {{QStringLiteral("p"), ftString, QStringLiteral("12.5")}},
+         Variant(1.0)},
+        {"a text bound against a number column", "SELECT COUNT(*) FROM korva_pcp.lote WHERE id = :p",
+         {{QStringLiteral("p"), ftString, QStringLiteral("2")}}, Variant(1.0)},
+        {"a text bound against a date converts to a date",
+         "SELECT COUNT(*) FROM dual WHERE trunc(SYSDATE) = :p",
+         {{QStringLiteral("p"), ftString, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))}}, Variant(1.0)},
+        {"an outer join with (+)",
+         "SELECT COUNT(p.descricao) || '/' || COUNT(*) FROM korva_pcp.lote l, korva_ven.produto p WHERE p.id(+) = l.id_produto",
+         {}, Variant(QStringLiteral("2/3"))},
+        {"ROWNUM", "SELECT COUNT(*) FROM (SELECT id FROM korva_pcp.lote WHERE rownum <= 2)", {}, Variant(2.0)},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,7 +209,11 @@ TEST_F(StatementsTest, ErrorsCarryTheEnginesText) {
         {"SELECT * FROM korva_pcp.nao_existe", "no such table: korva_pcp__nao_existe"},
         {"SELECT 1 FROM dual; DELETE FROM dual", "ORA-00933: SQL command not properly ended"},
         {"SELECT :a FROM dual", "ORA-01008: not all variables bound"},
-        {"SELECT korva.desconhecida(1) FROM dual", "no such function: korva__desconhecida"},
+        {"SELECT korva.desconhecida(1) FROM dual", "ORA-00904: \"KORVA.DESCONHECIDA\": invalid identifier"},
+        {"SELECT id FROM korva_pcp.lote WHERE \"NAOEXISTE\" <> 'x'", "ORA-00904: \"NAOEXISTE\": invalid identifier"},
+        {"SELECT nome FROM korva_pcp.lote ORDER BY \"DESCRICA\"", "ORA-00904: \"DESCRICA\": invalid identifier"},
+        {"SELECT peso / 0 FROM korva_pcp.lote", "ORA-01476: divisor is equal to zero"},
+        {"SELECT COUNT(*) FROM korva_pcp.lote WHERE nvl(peso, 0) = 'abc'", "ORA-01722: invalid number"},
     };
     for (const auto& [sql, message] : cases) {
         SCOPED_TRACE(sql);
