@@ -52,8 +52,7 @@ struct Connection::Impl {
     TranslationPtr translate(const QString& sql);
     // The values of the translation's parameters ?1, ?2, … (hidden ones included).
     std::vector<SqlValue> bindings(const dialect::Translation& t, const std::vector<BindValue>& params) const;
-    ResultSet runStatement(const QString& sql, const QSet<QString>& quoted,
-                           const std::vector<SqlValue>& values, dialect::StatementKind kind);
+    ResultSet runStatement(const dialect::Translation& t, const std::vector<SqlValue>& values);
     // The values of the one row of "SELECT a, b, …" (no values for an empty text).
     RoutineArgs evaluate(const QString& sql, const std::vector<SqlValue>& values);
     std::shared_ptr<Routine> findRoutine(const QString& dottedName) const;

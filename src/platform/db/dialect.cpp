@@ -259,7 +259,8 @@ Translation translate(const QString& oracleSql, const Catalog& catalog) {
             out.kind = StatementKind::CreateSequence;
             translateCreateSequence(tokens, out);
         } else {
-            out.sql = rewrite(tokens, catalog, out.parameters);
+            out.sql = rewrite(tokens, catalog, out.parameters,
+                              out.kind == StatementKind::Select ? &out.columnTypes : nullptr);
         }
     }
     return out;

@@ -81,13 +81,11 @@ qsizetype tableOf(const QStringList& names, const Node& n) {
 class Query {
 public:
     explicit Query(Nodes nodes) : nodes_(std::move(nodes)) {
-        const std::vector<size_t> sig = significantNodes(nodes_);
-        // A query after UNION ALL starts with ALL.
-        const size_t head = !sig.empty() && nodes_[sig[0]].isWord(u"ALL") ? 1 : 0;
-        isSelect_ = sig.size() > head && nodes_[sig[head]].isWord(u"SELECT");
+        // Also the query of an INSERT ... SELECT.
         for (size_t i = 0; i < nodes_.size(); ++i) {
             const Node& n = nodes_[i];
-            if (n.isWord(u"FROM") && !from_) from_ = i;
+            if (n.isWord(u"SELECT")) isSelect_ = true;
+            if (n.isWord(u"FROM") && isSelect_ && !from_) from_ = i;
             if (n.isWord(u"WHERE") && from_ && !where_) where_ = i;
             if (where_ && !whereEnd_ && n.is(NK::Keyword) && kWhereEnds.contains(n.text.toUpper())) whereEnd_ = i;
             if (n.isWord(u"ORDER") || n.isWord(u"GROUP")) ordersOrGroups_ = true;
@@ -96,7 +94,7 @@ public:
     }
 
     Nodes rewrite(bool compound) {
-        if (!isSelect_ || !from_) return std::move(nodes_);
+        if (!from_) return std::move(nodes_);
         Nodes where = where_ ? Nodes(nodes_.begin() + *where_ + 1, nodes_.begin() + *whereEnd_) : Nodes();
         std::vector<Nodes> conds = where_ ? conditions(where) : std::vector<Nodes>();
         std::optional<qint64> limit = rownumLimit(conds, where, compound);

@@ -39,6 +39,15 @@ void SqliteDb::exec(const QString& sql) {
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) raise();
 }
 
+QStringList SqliteDb::declaredTypes(const QString& sql) {
+    QStringList types;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK || !stmt) return types;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) types << QString::fromUtf8(sqlite3_column_decltype(stmt, i));
+    sqlite3_finalize(stmt);
+    return types;
+}
+
 void SqliteDb::raise() {
     if (parked_) std::rethrow_exception(std::exchange(parked_, nullptr));
     throw DatabaseError(oracleMessage(QString::fromUtf8(sqlite3_errmsg(db_))));

@@ -3,6 +3,7 @@
 // Internal to platform/db: one SQLite connection handle and its error reporting.
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 
 struct sqlite3;
@@ -30,6 +31,8 @@ public:
 
     // Runs statements without parameters or rows (pragmas, transaction control).
     void exec(const QString& sql);
+    // The declared types of the statement's result columns; empty when it does not compile.
+    QStringList declaredTypes(const QString& sql);
 
     void park(std::exception_ptr error) { parked_ = std::move(error); }
     // Raises the parked exception, or a DatabaseError with SQLite's own message.

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <optional>
 
+#include "platform/db/expressiontypes.h"
 #include "platform/db/sqlnode.h"
 
 namespace platform::db::dialect {
@@ -385,11 +386,13 @@ std::vector<size_t> significantNodes(const std::vector<Node>& seq) {
     return out;
 }
 
-QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringList& parameters) {
+QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringList& parameters,
+                std::vector<std::optional<ColumnType>>* columnTypes) {
     std::vector<Node> leaves = LeafBuilder(tokens, catalog, parameters).run();
     size_t i = 0;
     std::vector<Node> tree = buildTree(leaves, i, std::nullopt);
     rewriteForms(tree);
+    if (columnTypes) *columnTypes = typeSelectList(tree, catalog);
     return Emitter(tree).text();
 }
 

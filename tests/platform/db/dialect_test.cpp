@@ -23,7 +23,7 @@ const QSet<QString> kProcedures = {"korva.set_nls_parameters", "korva.pkg_korva.
 Catalog catalog() {
     return {[](const QString& n) { return kFunctions.contains(n.toLower()); },
             [](const QString& n) { return kSchemas.contains(n.toLower()); },
-            [](const QString& n) { return kProcedures.contains(n.toLower()); }};
+            [](const QString& n) { return kProcedures.contains(n.toLower()); }, {}};
 }
 
 struct RewriteCase {
@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Statements, Rewrite, testing::Values(
                 "select a.x, b.y from ta a LEFT JOIN tb b ON a.id = b.id AND b.k = 1 WHERE a.z = 2", {}},
     RewriteCase{"select * from korva_pcp.lote l, korva_ven.produto p, tc c where p.id (+) = l.id_produto and c.a(+) = p.a and c.b(+) = p.b",
                 "select * from korva_pcp__lote l LEFT JOIN korva_ven__produto p ON p.id = l.id_produto LEFT JOIN tc c ON c.a = p.a AND c.b = p.b", {}},
+    RewriteCase{"insert into t (x) select a.x from ta a, tb b where a.id = b.id(+)",
+                "insert into t (x) select a.x from ta a LEFT JOIN tb b ON a.id = b.id", {}, StatementKind::Dml},
     RewriteCase{"select 1 from tb b, ta a where b.id(+) = a.id order by 1",
                 "select 1 from ta a LEFT JOIN tb b ON b.id = a.id order by 1 NULLS LAST", {}},
     RewriteCase{"select a from t order by a, b desc, c nulls first, 1",

@@ -204,6 +204,57 @@ TEST_F(StatementsTest, ColumnTypesOfExpressions) {
     EXPECT_EQ(r.columns[2].size, 3);
 }
 
+// Oracle's type of an expression comes from the expression, with rows or without.
+TEST_F(StatementsTest, ExpressionTypesAreOraclesWithAndWithoutRows) {
+    struct TypeCase {
+        const char* select;
+        FieldType type;
+        int size;
+    };
+    const TypeCase cases[] = {
+        {"trunc(data_criacao)", ftDateTime, 0},
+        {"data_criacao + 30", ftDateTime, 0},
+        {"30 + data_criacao", ftDateTime, 0},
+        {"data_criacao - 1", ftDateTime, 0},
+        {"data_criacao - data_anterior", ftFloat, 0},
+        {"nvl(data_anterior, SYSDATE)", ftDateTime, 0},
+        {"max(data_criacao)", ftDateTime, 0},
+        {"SYSDATE + 1", ftDateTime, 0},
+        {"greatest(data_criacao, data_anterior) g", ftDateTime, 0},
+        {"decode(id, 1, data_criacao, NULL)", ftDateTime, 0},
+        {"CASE WHEN id = 1 THEN data_criacao END", ftDateTime, 0},
+        {"(SELECT max(data_criacao) FROM korva_pcp.lote)", ftDateTime, 0},
+        {"add_months(data_criacao, 1)", ftDateTime, 0},
+        {"to_char(data_criacao)", ftString, 0},
+        {"rpad(' ', 2) conector", ftString, 2},
+        {"rpad(' ', 30) campo", ftString, 30},
+        {"'abc'", ftString, 3},
+        {"'P:' || peso * 1000", ftString, 0},
+        {"peso * 1000", ftFloat, 0},
+        {"count(*)", ftFloat, 0},
+        {"nome", ftString, 30},
+    };
+    for (const TypeCase& c : cases) {
+        for (const char* where : {"id = 1", "1 = 0"}) {
+            const QString sql = QStringLiteral("SELECT %1 FROM korva_pcp.lote WHERE %2").arg(QLatin1String(c.select), QLatin1String(where));
+            SCOPED_TRACE(sql.toStdString());
+            const ResultSet r = db->execute(sql);
+            ASSERT_EQ(r.columns.size(), 1u);
+            EXPECT_EQ(r.columns[0].type, c.type);
+            if (c.size > 0) {
+                EXPECT_EQ(r.columns[0].size, c.size);
+            }
+        }
+    }
+    const ResultSet inner = db->execute(QStringLiteral(
+        "SELECT d, to_char(d) t, 'em ' || d e FROM (SELECT trunc(data_criacao) d FROM korva_pcp.lote WHERE id = 1)"));
+    EXPECT_EQ(inner.columns[0].type, ftDateTime);
+    EXPECT_EQ(inner.rows[0][0], Variant(today));
+    const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(inner.rows[0][1], Variant(day));
+    EXPECT_EQ(inner.rows[0][2], Variant(QStringLiteral("em ") + day));
+}
+
 TEST_F(StatementsTest, ErrorsCarryTheEnginesText) {
     const std::pair<const char*, const char*> cases[] = {
         {"SELECT * FROM korva_pcp.nao_existe", "no such table: korva_pcp__nao_existe"},
