@@ -17,7 +17,14 @@ const Type kNumber = ColumnType{ftFloat, 0};
 const Type kDate = ColumnType{ftDateTime, 0};
 const Type kText = ColumnType{ftString, 0};
 
-bool isDate(const Type& t) { return t && t->type == ftDateTime; }
+bool isDate(const Type& t) { return t && (t->type == ftDateTime || t->type == ftDate); }
+
+bool isNumber(const Type& t) {
+    return t && (t->type == ftFloat || t->type == ftInteger || t->type == ftSmallint || t->type == ftBCD);
+}
+
+// What Oracle computes from numbers is a NUMBER without precision, whatever the columns'.
+Type computed(const Type& t) { return isNumber(t) ? kNumber : t; }
 
 // Words after which a select list or a FROM list ends.
 const QSet<QString> kFromEnds = {u"WHERE"_s, u"GROUP"_s, u"ORDER"_s,   u"HAVING"_s, u"UNION"_s, u"EXCEPT"_s,
@@ -231,7 +238,7 @@ private:
             Sig result;
             for (size_t j = i + 1; j < sig.size() && !sig[j]->isWord(u"WHEN") && !sig[j]->isWord(u"ELSE"); ++j)
                 result.push_back(sig[j]);
-            return expression(result);
+            return computed(expression(result));
         }
         return std::nullopt;
     }
@@ -264,9 +271,9 @@ private:
             const bool literal = args.size() > 1 && args[1].size() == 1 && args[1][0]->text.front().isDigit();
             return ColumnType{ftString, literal ? args[1][0]->text.toInt() : 0};
         }
-        case Rule::First: return arg(0) ? arg(0) : arg(1);
-        case Rule::Second: return arg(1);
-        case Rule::Third: return arg(2);
+        case Rule::First: return computed(arg(0) ? arg(0) : arg(1));
+        case Rule::Second: return computed(arg(1));
+        case Rule::Third: return computed(arg(2));
         case Rule::DateOrNumber: return isDate(arg(0)) ? kDate : kNumber;
         }
         return std::nullopt;

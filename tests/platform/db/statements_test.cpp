@@ -232,6 +232,10 @@ TEST_F(StatementsTest, ExpressionTypesAreOraclesWithAndWithoutRows) {
         {"'P:' || peso * 1000", ftString, 0},
         {"peso * 1000", ftFloat, 0},
         {"count(*)", ftFloat, 0},
+        {"max(id)", ftFloat, 0},
+        {"nvl(id, 0)", ftFloat, 0},
+        {"nvl(nome, 'x')", ftString, 30},
+        {"id", ftInteger, 0},
         {"nome", ftString, 30},
     };
     for (const TypeCase& c : cases) {
