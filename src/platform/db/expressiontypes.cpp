@@ -87,20 +87,25 @@ public:
             items_.push_back(withoutAlias(std::move(item)));
         }
         if (i < sig.size() && sig[i]->isWord(u"FROM")) {
-            for (size_t k = static_cast<size_t>(sig[i] - seq.data()) + 1; k < seq.size(); ++k) {
-                if (seq[k].is(NK::Keyword) && kFromEnds.contains(seq[k].text.toUpper())) break;
+            size_t k = static_cast<size_t>(sig[i] - seq.data()) + 1;
+            for (; k < seq.size() && !(seq[k].is(NK::Keyword) && kFromEnds.contains(seq[k].text.toUpper())); ++k)
                 fromList_.push_back(seq[k]);
+            if (k < seq.size() && seq[k].isWord(u"WHERE")) {
+                for (++k; k < seq.size() && !(seq[k].is(NK::Keyword) && kFromEnds.contains(seq[k].text.toUpper())); ++k) {
+                    if (!seq[k].is(NK::Trivia)) where_.push_back(&seq[k]);
+                }
             }
         }
     }
 
     std::vector<Type> types() {
+        markWhereDates();
         for (const Sig& item : items_) {
             if (item.empty() || item.back()->isSymbol(u"*")) return {};
         }
         // First the column references, whose declared types one probe of the FROM list tells.
-        for (const Sig& item : items_) collect(item);
-        resolve();
+        for (const Sig& item : items_) collect(item, references_);
+        resolve(references_);
         std::vector<Type> out;
         for (const Sig& item : items_) {
             size_t at = 0;
@@ -118,13 +123,40 @@ private:
         return item;
     }
 
-    void collect(const Sig& sig) {
+    static void collect(const Sig& sig, QHash<const Node*, Type>& references) {
         for (size_t i = 0; i < sig.size(); ++i) {
             Node* n = sig[i];
             const bool call = i + 1 < sig.size() && sig[i + 1]->is(NK::Group);
-            if (isColumnReference(*n) && !call && !references_.contains(n)) references_.insert(n, std::nullopt);
-            if ((n->is(NK::Group) && !isSubquery(*n)) || n->is(NK::Case)) collect(significant(n->children));
+            if (isColumnReference(*n) && !call && !references.contains(n)) references.insert(n, std::nullopt);
+            if ((n->is(NK::Group) && !isSubquery(*n)) || n->is(NK::Case)) collect(significant(n->children), references);
         }
+    }
+
+    // Date columns that functions of the WHERE clause read get the date mark too, so that
+    // TRUNC(d) = :text converts the text to a date as Oracle does.
+    void markWhereDates() {
+        QHash<const Node*, Type> references;
+        collect(where_, references);
+        resolve(references);
+        markArguments(where_, references);
+    }
+
+    void markArguments(const Sig& sig, const QHash<const Node*, Type>& references) {
+        for (size_t i = 0; i < sig.size(); ++i) {
+            Node* n = sig[i];
+            if (!(n->is(NK::Group) && !isSubquery(*n)) && !n->is(NK::Case)) continue;
+            const Sig inside = significant(n->children);
+            if (i > 0 && sig[i - 1]->is(NK::Operand)) {
+                for (const Sig& arg : splitCommas(inside)) {
+                    if (arg.size() == 1 && isDate(references.value(arg[0], std::nullopt))) mark(*arg[0]);
+                }
+            }
+            markArguments(inside, references);
+        }
+    }
+
+    static void mark(Node& n) {
+        if (!n.text.startsWith(u"oracle_date("_s)) n.text = u"oracle_date("_s + n.text + u')';
     }
 
     static bool isSubquery(Node& group) {
@@ -132,17 +164,17 @@ private:
         return !sig.empty() && sig[0]->isWord(u"SELECT");
     }
 
-    void resolve() {
-        if (references_.isEmpty() || fromList_.empty() || !catalog_.declaredTypes) return;
+    void resolve(QHash<const Node*, Type>& references) {
+        if (references.isEmpty() || fromList_.empty() || !catalog_.declaredTypes) return;
         QStringList columns;
-        for (auto it = references_.begin(); it != references_.end(); ++it) columns << it.key()->text;
+        for (auto it = references.begin(); it != references.end(); ++it) columns << it.key()->text;
         QString from;
         for (const Node& n : fromList_) from += text(n);
         const QStringList declared = catalog_.declaredTypes(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + from);
         if (declared.size() != columns.size()) return;
         qsizetype k = 0;
         QHash<QString, Type> computed;  // columns of subqueries in the FROM list that are expressions
-        for (auto it = references_.begin(); it != references_.end(); ++it) {
+        for (auto it = references.begin(); it != references.end(); ++it) {
             it.value() = declaredColumnType(declared[k++]);
             if (it.value()) continue;
             if (computed.isEmpty()) computed = subqueryColumns();
@@ -281,15 +313,14 @@ private:
 
     // A date column alone as an operand gets the date mark, for the function reading it.
     void markDate(const Sig& sig, size_t from, size_t to, const Type& type) {
-        if (to != from + 1 || !isDate(type) || !references_.contains(sig[from])) return;
-        Node* n = sig[from];
-        if (!n->text.startsWith(u"oracle_date("_s)) n->text = u"oracle_date("_s + n->text + u')';
+        if (to == from + 1 && isDate(type) && references_.contains(sig[from])) mark(*sig[from]);
     }
 
     const Catalog& catalog_;
     std::vector<Sig> items_;
     QStringList names_;  // the column name of each item: its alias or its column
     std::vector<Node> fromList_;
+    Sig where_;
     QHash<const Node*, Type> references_;
 };
 
