@@ -44,7 +44,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path) {
     impl->path = path;
     impl->db.open(path);
     configure(impl->db, path == kMemory);
-    registerOracleFunctions(impl->db.handle());
+    registerOracleFunctions(impl->db.handle(), &impl->session);
     impl->sequences = std::make_unique<SequenceStore>(path);
     Impl* state = impl.get();
     registerSqlFunction(impl->db, QStringLiteral("oracle_nextval"), -1, [state](const RoutineArgs& args) {
@@ -106,6 +106,15 @@ void Connection::close() {
 }
 
 void Connection::setServerClockSkew(double days) { impl_->clockSkew = days; }
+
+void Connection::setDateLanguage(int language) {
+    // The module's numbering: 1 Portuguese, 2 Spanish, 3 English; others are Portuguese.
+    static constexpr oracle::DateLanguage kByNumber[] = {oracle::DateLanguage::Portuguese,
+                                                        oracle::DateLanguage::Spanish,
+                                                        oracle::DateLanguage::English};
+    impl_->session.dateLanguage = language >= 1 && language <= 3 ? kByNumber[language - 1]
+                                                                 : oracle::DateLanguage::Portuguese;
+}
 
 void Connection::login(const QString& user) {
     auto guard = lock();

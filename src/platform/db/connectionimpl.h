@@ -11,6 +11,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
+#include "platform/db/oraclecall.h"
 #include "platform/db/sequencestore.h"
 #include "platform/db/sqlitedb.h"
 #include "platform/db/sqlvalue.h"
@@ -31,6 +32,7 @@ struct Connection::Impl {
     StatementCache statements{db, kCachedStatements};
     std::unique_ptr<SequenceStore> sequences;
     std::atomic<bool> open{false};
+    oracle::Session session;  // read by the Oracle functions while statements run
 
     mutable std::recursive_mutex mutex;
     QString user;

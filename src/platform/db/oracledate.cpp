@@ -43,22 +43,39 @@ constexpr std::array<DateElement, 25> kElements = {{
     {u"J", Field::Julian, 7},
 }};
 
-// Names in the session's date language, Portuguese (Brazil); weeks start on Sunday.
-const QStringList kMonthNames = {u"JANEIRO"_s, u"FEVEREIRO"_s, u"MARÇO"_s, u"ABRIL"_s, u"MAIO"_s, u"JUNHO"_s,
-                                 u"JULHO"_s, u"AGOSTO"_s, u"SETEMBRO"_s, u"OUTUBRO"_s, u"NOVEMBRO"_s, u"DEZEMBRO"_s};
-const QStringList kMonthAbbreviations = {u"JAN"_s, u"FEV"_s, u"MAR"_s, u"ABR"_s, u"MAI"_s, u"JUN"_s,
-                                         u"JUL"_s, u"AGO"_s, u"SET"_s, u"OUT"_s, u"NOV"_s, u"DEZ"_s};
-const QStringList kDayNames = {u"DOMINGO"_s, u"SEGUNDA-FEIRA"_s, u"TERÇA-FEIRA"_s, u"QUARTA-FEIRA"_s,
-                               u"QUINTA-FEIRA"_s, u"SEXTA-FEIRA"_s, u"SÁBADO"_s};
-const QStringList kDayAbbreviations = {u"DOM"_s, u"SEG"_s, u"TER"_s, u"QUA"_s, u"QUI"_s, u"SEX"_s, u"SÁB"_s};
+// Month and day names of each date language; weeks start on Sunday.
+struct DateNames {
+    QStringList months, monthAbbreviations, days, dayAbbreviations;
+};
+
+const std::array<DateNames, 3> kNames = {{
+    {{u"JANEIRO"_s, u"FEVEREIRO"_s, u"MARÇO"_s, u"ABRIL"_s, u"MAIO"_s, u"JUNHO"_s, u"JULHO"_s, u"AGOSTO"_s,
+      u"SETEMBRO"_s, u"OUTUBRO"_s, u"NOVEMBRO"_s, u"DEZEMBRO"_s},
+     {u"JAN"_s, u"FEV"_s, u"MAR"_s, u"ABR"_s, u"MAI"_s, u"JUN"_s, u"JUL"_s, u"AGO"_s, u"SET"_s, u"OUT"_s, u"NOV"_s, u"DEZ"_s},
+     {u"DOMINGO"_s, u"SEGUNDA-FEIRA"_s, u"TERÇA-FEIRA"_s, u"QUARTA-FEIRA"_s, u"QUINTA-FEIRA"_s, u"SEXTA-FEIRA"_s,
+      u"SÁBADO"_s},
+     {u"DOM"_s, u"SEG"_s, u"TER"_s, u"QUA"_s, u"QUI"_s, u"SEX"_s, u"SÁB"_s}},
+    {{u"ENERO"_s, u"FEBRERO"_s, u"MARZO"_s, u"ABRIL"_s, u"MAYO"_s, u"JUNIO"_s, u"JULIO"_s, u"AGOSTO"_s,
+      u"SEPTIEMBRE"_s, u"OCTUBRE"_s, u"NOVIEMBRE"_s, u"DICIEMBRE"_s},
+     {u"ENE"_s, u"FEB"_s, u"MAR"_s, u"ABR"_s, u"MAY"_s, u"JUN"_s, u"JUL"_s, u"AGO"_s, u"SEP"_s, u"OCT"_s, u"NOV"_s, u"DIC"_s},
+     {u"DOMINGO"_s, u"LUNES"_s, u"MARTES"_s, u"MIÉRCOLES"_s, u"JUEVES"_s, u"VIERNES"_s, u"SÁBADO"_s},
+     {u"DOM"_s, u"LUN"_s, u"MAR"_s, u"MIÉ"_s, u"JUE"_s, u"VIE"_s, u"SÁB"_s}},
+    {{u"JANUARY"_s, u"FEBRUARY"_s, u"MARCH"_s, u"APRIL"_s, u"MAY"_s, u"JUNE"_s, u"JULY"_s, u"AUGUST"_s,
+      u"SEPTEMBER"_s, u"OCTOBER"_s, u"NOVEMBER"_s, u"DECEMBER"_s},
+     {u"JAN"_s, u"FEB"_s, u"MAR"_s, u"APR"_s, u"MAY"_s, u"JUN"_s, u"JUL"_s, u"AUG"_s, u"SEP"_s, u"OCT"_s, u"NOV"_s, u"DEC"_s},
+     {u"SUNDAY"_s, u"MONDAY"_s, u"TUESDAY"_s, u"WEDNESDAY"_s, u"THURSDAY"_s, u"FRIDAY"_s, u"SATURDAY"_s},
+     {u"SUN"_s, u"MON"_s, u"TUE"_s, u"WED"_s, u"THU"_s, u"FRI"_s, u"SAT"_s}},
+}};
+
+const DateNames& namesIn(DateLanguage language) { return kNames.at(static_cast<size_t>(language)); }
 
 // The names an element writes; none for a number.
-const QStringList* namesOf(Field field) {
+const QStringList* namesOf(Field field, const DateNames& names) {
     switch (field) {
-    case Field::MonthName: return &kMonthNames;
-    case Field::MonthAbbreviation: return &kMonthAbbreviations;
-    case Field::DayName: return &kDayNames;
-    case Field::DayAbbreviation: return &kDayAbbreviations;
+    case Field::MonthName: return &names.months;
+    case Field::MonthAbbreviation: return &names.monthAbbreviations;
+    case Field::DayName: return &names.days;
+    case Field::DayAbbreviation: return &names.dayAbbreviations;
     default: return nullptr;
     }
 }
@@ -176,7 +193,7 @@ void check(bool ok, const char* message) {
 
 class DateReader {
 public:
-    explicit DateReader(const QString& text) : text_(text) {
+    DateReader(const QString& text, const DateNames& names) : text_(text), names_(names) {
         const QDate today = QDate::currentDate();
         currentYear_ = today.year();
         parts_.year = today.year();
@@ -237,9 +254,9 @@ private:
             pos_ += e.text.size();
             return;
         case Field::MonthName:
-        case Field::MonthAbbreviation: parts_.month = name(kMonthNames, kMonthAbbreviations, "ORA-01843: not a valid month") + 1; return;
+        case Field::MonthAbbreviation: parts_.month = name(names_.months, names_.monthAbbreviations, "ORA-01843: not a valid month") + 1; return;
         case Field::DayName:
-        case Field::DayAbbreviation: name(kDayNames, kDayAbbreviations, "ORA-01846: not a valid day of the week"); return;
+        case Field::DayAbbreviation: name(names_.days, names_.dayAbbreviations, "ORA-01846: not a valid day of the week"); return;
         case Field::Quarter:
         case Field::WeekOfYear:
         case Field::IsoWeek: check(false, "ORA-01820: format code cannot appear in date input format"); return;
@@ -299,6 +316,7 @@ private:
     }
 
     const QString& text_;
+    const DateNames& names_;
     qsizetype pos_ = 0;
     Parts parts_;
     int currentYear_ = 0;
@@ -320,7 +338,8 @@ const QHash<QString, Unit> kUnits = {
 
 }  // namespace
 
-QString formatDate(double days, const QString& model) {
+QString formatDate(double days, const QString& model, DateLanguage language) {
+    const DateNames& dateNames = namesIn(language);
     const Parts p = partsOf(days);
     QString out;
     bool fill = false;
@@ -337,7 +356,7 @@ QString formatDate(double days, const QString& model) {
         case Field::MonthAbbreviation:
         case Field::DayName:
         case Field::DayAbbreviation: {
-            const QStringList& names = *namesOf(e.field);
+            const QStringList& names = *namesOf(e.field, dateNames);
             QString name = inCaseOf(names.at(numericValue(p, e.field)), e.text);
             if (!fill) {
                 const auto longest = std::max_element(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -364,7 +383,9 @@ bool isDateModel(const QString& model) {
     });
 }
 
-double parseDate(const QString& text, const QString& model) { return DateReader(text).read(elements(model)); }
+double parseDate(const QString& text, const QString& model, DateLanguage language) {
+    return DateReader(text, namesIn(language)).read(elements(model));
+}
 
 namespace {
 

@@ -10,10 +10,13 @@ namespace platform::db::oracle {
 // The date model used where Oracle would take the session's date format.
 inline const QString kDefaultDateModel = QStringLiteral("DD/MM/YYYY");
 
+// The language of month and day names: the session's, Portuguese unless it says otherwise.
+enum class DateLanguage { Portuguese, Spanish, English };
+
 // TO_CHAR(date, model) with the elements YYYY RRRR YY RR MM DD DDD D HH24 HH12 HH MI SS
-// SSSSS AM PM Q WW IW J, the names MONTH MON DAY DY (Portuguese), the modifier FM,
+// SSSSS AM PM Q WW IW J, the names MONTH MON DAY DY, the modifier FM,
 // punctuation and "quoted text"; raises ORA-01821 naming any other element.
-QString formatDate(double days, const QString& model);
+QString formatDate(double days, const QString& model, DateLanguage language = DateLanguage::Portuguese);
 // Whether a format model has a date element (an unknown one after it is the date
 // model's error).
 bool isDateModel(const QString& model);
@@ -21,7 +24,7 @@ bool isDateModel(const QString& model);
 // TO_DATE(text, model) with the same elements but Q, WW and IW (ORA-01820). Missing parts
 // default as in Oracle: the current year and month, day 1, midnight. Raises Oracle's
 // errors for text that does not fit.
-double parseDate(const QString& text, const QString& model);
+double parseDate(const QString& text, const QString& model, DateLanguage language = DateLanguage::Portuguese);
 
 // ADD_MONTHS: the last day of a month stays the last day; a day the target month lacks
 // becomes its last day.

@@ -79,7 +79,7 @@ void toChar(Call& c) {
     // A date model makes a plain number a date (SYSDATE is bound as one).
     if (c.isDate(0) || (!oracle::isNumberModel(model) && oracle::isDateModel(model))) {
         const double days = c.isNumeric(0) ? c.number(0) : oracle::parseDate(c.text(0), oracle::kDefaultDateModel);
-        return c.setText(oracle::formatDate(days, model));
+        return c.setText(oracle::formatDate(days, model, c.dateLanguage()));
     }
     const auto characters = c.count() > 2 ? oracle::numericCharacters(c.text(2)) : oracle::NumericCharacters{};
     c.setText(oracle::formatNumber(c.number(0), model, characters));
@@ -103,7 +103,7 @@ void markDate(Call& c) {
 void toDate(Call& c) {
     if (c.anyNull()) return c.setNull();
     if (c.isNumeric(0)) return c.setDate(c.number(0));
-    c.setDate(oracle::parseDate(c.text(0), c.count() > 1 ? c.text(1) : oracle::kDefaultDateModel));
+    c.setDate(oracle::parseDate(c.text(0), c.count() > 1 ? c.text(1) : oracle::kDefaultDateModel, c.dateLanguage()));
 }
 
 void addMonths(Call& c) {
@@ -171,8 +171,8 @@ const std::array<oracle::FunctionEntry, 16> kFunctions = {{
 
 }  // namespace
 
-void registerOracleFunctions(sqlite3* db) {
-    oracle::registerFunctions(db, kFunctions);
+void registerOracleFunctions(sqlite3* db, const oracle::Session* session) {
+    oracle::registerFunctions(db, kFunctions, session);
     oracle::registerTextFunctions(db);
 }
 

@@ -142,6 +142,6 @@ const std::array<FunctionEntry, 15> kTextFunctions = {{
 
 }  // namespace
 
-void registerTextFunctions(sqlite3* db) { registerFunctions(db, kTextFunctions); }
+void registerTextFunctions(sqlite3* db) { registerFunctions(db, kTextFunctions, nullptr); }
 
 }  // namespace platform::db::oracle

@@ -47,6 +47,16 @@ TEST(HandlesTest, OnlyLiveHandlesResolve) {
     expectMessage([&] { Connection::fromHandle(handle); }, invalid);
 }
 
+TEST(DatabaseTest, TheHandedOverLanguageIsTheSessionsDateLanguage) {
+    auto connection = testdb::openSample();
+    Database database(QStringLiteral("Idioma"));
+    database.setHandle(connection->handle());
+    database.setParams({QStringLiteral("DEFAULT COMPANY=5"), QStringLiteral("LANGUAGE=3")});
+    EXPECT_EQ(testdb::scalar(*connection, QStringLiteral("SELECT TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'FMMONTH') FROM dual")),
+              Variant(QStringLiteral("MARCH")));
+    database.setHandle(nullptr);
+}
+
 TEST(DatabaseTest, AliasesIgnoreLetterCase) {
     Database alias(QStringLiteral("Data_Base"));
     EXPECT_EQ(Database::find(QStringLiteral("DATA_BASE")), &alias);

@@ -262,6 +262,23 @@ TEST_F(StatementsTest, ExpressionTypesAreOraclesWithAndWithoutRows) {
     EXPECT_EQ(inner.rows[0][2], Variant(QStringLiteral("em ") + day));
 }
 
+TEST_F(StatementsTest, MonthAndDayNamesFollowTheSessionsLanguage) {
+    const QString sql = QStringLiteral(
+        "SELECT TO_CHAR(TO_DATE(:d, 'DD/MON/YYYY'), 'FMDay, Month') FROM dual");
+    const std::tuple<int, const char*, const char*> cases[] = {
+        {1, "05/MAR/2024", "Terça-feira, Março"},
+        {2, "05/mar/2024", "Martes, Marzo"},
+        {3, "05/Mar/2024", "Tuesday, March"},
+        {9, "05/MAR/2024", "Terça-feira, Março"},
+    };
+    for (const auto& [language, text, expected] : cases) {
+        db->setDateLanguage(language);
+        EXPECT_EQ(testdb::scalar(*db, sql, {{QStringLiteral("d"), ftString, QString::fromLatin1(text)}}),
+                  Variant(QString::fromUtf8(expected)))
+            << language;
+    }
+}
+
 TEST_F(StatementsTest, ErrorsCarryTheEnginesText) {
     const std::pair<const char*, const char*> cases[] = {
         {"SELECT * FROM korva_pcp.nao_existe", "no such table: korva_pcp__nao_existe"},
