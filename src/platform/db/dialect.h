@@ -58,6 +58,9 @@ struct Catalog {
 // The engine name of a dotted database name: lower case, dots become "__".
 QString engineName(const QString& dotted);
 
+// Raises the DatabaseError "Unsupported in the embedded database: <what>".
+[[noreturn]] void unsupported(const QString& what);
+
 // Raises a DatabaseError for what the dialect does not support (for example an
 // unsupported construct inside a block).
 Translation translate(const QString& oracleSql, const Catalog& catalog);

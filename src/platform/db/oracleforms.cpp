@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/db/dialect.h"
 #include "platform/db/errors.h"
 #include "platform/db/sqlnode.h"
 
@@ -16,10 +17,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Nodes = std::vector<Node>;
-
-[[noreturn]] void unsupported(const QString& what) {
-    throw DatabaseError(u"Unsupported in the embedded database: "_s + what);
-}
 
 Node blank() { return {NK::Trivia, u" "_s, {}, {}}; }
 Node keyword(const QString& text) { return {NK::Keyword, text, {}, {}}; }
