@@ -26,6 +26,8 @@ bool isNumber(const Type& t) {
 // What Oracle computes from numbers is a NUMBER without precision, whatever the columns'.
 Type computed(const Type& t) { return isNumber(t) ? kNumber : t; }
 
+const QSet<QString> kComparisons = {u"="_s, u"<>"_s, u"!="_s, u"<"_s, u">"_s, u"<="_s, u">="_s};
+
 // Words after which a select list or a FROM list ends.
 const QSet<QString> kFromEnds = {u"WHERE"_s, u"GROUP"_s, u"ORDER"_s,   u"HAVING"_s, u"UNION"_s, u"EXCEPT"_s,
                                  u"INTERSECT"_s, u"CONNECT"_s, u"START"_s, u"FOR"_s, u"LIMIT"_s};
@@ -141,9 +143,39 @@ private:
         markArguments(where_, references);
     }
 
+    static bool isTextValue(const Node& n) {
+        return n.is(NK::Operand) && (n.text.startsWith(u'\'') || n.text.startsWith(u'?'));
+    }
+
+    // Whether sig[first..last] is a whole condition: clause words (or nothing) around it.
+    static bool bounded(const Sig& sig, size_t first, size_t last) {
+        return (first == 0 || sig[first - 1]->is(NK::Keyword)) && (last + 1 >= sig.size() || sig[last + 1]->is(NK::Keyword));
+    }
+
+    // A date column compared with a text (`d = :p`, `:p <= d`, `d BETWEEN :a AND :b`): the
+    // text becomes TO_DATE(text), which leaves a bound date as it is, and the column stays
+    // bare for its index.
+    static void convertComparedTexts(const Sig& sig, size_t i) {
+        const auto toDate = [](Node& n) { n.text = u"to_date("_s + n.text + u')'; };
+        if (i + 4 < sig.size() && sig[i + 1]->isWord(u"BETWEEN") && sig[i + 3]->isWord(u"AND") &&
+            isTextValue(*sig[i + 2]) && isTextValue(*sig[i + 4]) && bounded(sig, i, i + 4)) {
+            toDate(*sig[i + 2]);
+            toDate(*sig[i + 4]);
+            return;
+        }
+        for (const size_t first : {i, i - 2}) {
+            if (first > i || first + 2 >= sig.size()) continue;  // i - 2 wraps below zero
+            Node& text = *sig[first == i ? i + 2 : first];
+            const Node& op = *sig[first + 1];
+            if (op.is(NK::Symbol) && kComparisons.contains(op.text) && isTextValue(text) && bounded(sig, first, first + 2))
+                toDate(text);
+        }
+    }
+
     void markArguments(const Sig& sig, const QHash<const Node*, Type>& references) {
         for (size_t i = 0; i < sig.size(); ++i) {
             Node* n = sig[i];
+            if (isDate(references.value(n, std::nullopt))) convertComparedTexts(sig, i);
             if (!(n->is(NK::Group) && !isSubquery(*n)) && !n->is(NK::Case)) continue;
             const Sig inside = significant(n->children);
             if (i > 0 && sig[i - 1]->is(NK::Operand)) {
