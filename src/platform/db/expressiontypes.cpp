@@ -91,7 +91,7 @@ public:
         if (i < sig.size() && sig[i]->isWord(u"FROM")) {
             size_t k = static_cast<size_t>(sig[i] - seq.data()) + 1;
             for (; k < seq.size() && !(seq[k].is(NK::Keyword) && kFromEnds.contains(seq[k].text.toUpper())); ++k)
-                fromList_.push_back(seq[k]);
+                fromList_.push_back(&seq[k]);
             if (k < seq.size() && seq[k].isWord(u"WHERE")) {
                 for (++k; k < seq.size() && !(seq[k].is(NK::Keyword) && kFromEnds.contains(seq[k].text.toUpper())); ++k) {
                     if (!seq[k].is(NK::Trivia)) where_.push_back(&seq[k]);
@@ -135,8 +135,12 @@ private:
     }
 
     // Date columns that functions of the WHERE clause read get the date mark too, so that
-    // TRUNC(d) = :text converts the text to a date as Oracle does.
+    // TRUNC(d) = :text converts the text to a date as Oracle does; also in the subqueries
+    // of the FROM list (marking twice changes nothing).
     void markWhereDates() {
+        for (Node* n : fromList_) {
+            if (n->is(NK::Group) && isSubquery(*n)) Query(n->children, catalog_).markWhereDates();
+        }
         QHash<const Node*, Type> references;
         collect(where_, references);
         resolve(references);
@@ -201,7 +205,7 @@ private:
         QStringList columns;
         for (auto it = references.begin(); it != references.end(); ++it) columns << it.key()->text;
         QString from;
-        for (const Node& n : fromList_) from += text(n);
+        for (const Node* n : fromList_) from += text(*n);
         const QStringList declared = catalog_.declaredTypes(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + from);
         if (declared.size() != columns.size()) return;
         qsizetype k = 0;
@@ -217,9 +221,9 @@ private:
     // The types of the columns of the FROM list's subqueries, by column name.
     QHash<QString, Type> subqueryColumns() {
         QHash<QString, Type> out;
-        for (Node& n : fromList_) {
-            if (!n.is(NK::Group) || !isSubquery(n)) continue;
-            Query sub(n.children, catalog_);
+        for (Node* n : fromList_) {
+            if (!n->is(NK::Group) || !isSubquery(*n)) continue;
+            Query sub(n->children, catalog_);
             const std::vector<Type> types = sub.types();
             for (size_t i = 0; i < types.size(); ++i) out.insert(sub.names_[i], types[i]);
         }
@@ -351,7 +355,7 @@ private:
     const Catalog& catalog_;
     std::vector<Sig> items_;
     QStringList names_;  // the column name of each item: its alias or its column
-    std::vector<Node> fromList_;
+    std::vector<Node*> fromList_;  // blanks included, for the probe's text
     Sig where_;
     QHash<const Node*, Type> references_;
 };
