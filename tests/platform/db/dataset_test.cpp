@@ -23,12 +23,7 @@ class DatasetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         db = testdb::openSample();
-        for (int id : {1, 2, 3}) {
-            db->execute(QStringLiteral("INSERT INTO korva_pcp.lote (id, nome, peso) VALUES (:id, :nome, :peso)"),
-                        {{QStringLiteral("id"), ftInteger, id},
-                         {QStringLiteral("nome"), ftString, QStringLiteral("lote %1").arg(id)},
-                         {QStringLiteral("peso"), ftFloat, id * 1.5}});
-        }
+        testdb::addLotes(*db, 3);
         alias.setHandle(db->handle());
         query.setSQL({QStringLiteral("SELECT id, nome, peso, data_criacao FROM korva_pcp.lote"),
                       QStringLiteral("ORDER BY id")});
