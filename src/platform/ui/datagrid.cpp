@@ -178,7 +178,9 @@ DataGrid::DataGrid(GridKind kind, QWidget* parent)
     connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
     connect(table_->horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { keptColumn_ = table_->currentIndex().column(); });
+            [this] {
+                if (table_->currentIndex().column() >= 0) keptColumn_ = table_->currentIndex().column();
+            });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
         syncCurrent();
