@@ -95,6 +95,11 @@ TEST_F(GridTest, ShowsFormattedAlignedCellsAndFollowsTheCursorBothWays) {
     descricao->setWidth(123);
     EXPECT_TRUE(grid.table().isColumnHidden(2));
     EXPECT_EQ(grid.table().horizontalHeader()->sectionSize(3), 123);
+    grid.table().horizontalHeader()->resizeSection(3, 150);  // as the operator drags it
+    query.Close();
+    query.Open();
+    EXPECT_EQ(descricao->Width(), 150);
+    EXPECT_EQ(grid.table().horizontalHeader()->sectionSize(3), 150);
     query.setRecNo(3);
     EXPECT_EQ(gridRow(), 2);
     grid.table().setCurrentIndex(grid.model().index(1, 3));
