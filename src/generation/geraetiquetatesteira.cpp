@@ -86,9 +86,7 @@ void TGeraEtiquetaTesteira::produceLabels() {
         }
         validouEtq = true;
         etiqueta.retornoValidacaoTesteira = true;
-        if (etiqueta.validaTesteira) {
-            stageUnavailable(QStringLiteral("validação da etiqueta"));
-        }
+        if (etiqueta.validaTesteira) ValidarEtiqueta();
         if (etiqueta.etiquetaRetornoMateriaPrima) {
             etiqueta.pesoRetornoMateriaPrima -= static_cast<double>(etiqueta.pesoLiquido);
             etiqueta.qtdeEtiquetaRetorno -= 1;

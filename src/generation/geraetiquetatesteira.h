@@ -32,6 +32,8 @@ public:
     void Terminate() { terminated_ = true; }
 
     QString GerarNumeroCaixa();
+    // Checks the current label; clears validouEtq and tells the operator when it fails.
+    void ValidarEtiqueta();
     bool ImprimirEtiqueta(bool secundaria);
     bool EnviarArquivoPorta(const QString& arquivo, const QString& porta);
     int EnviarArquivoSpool(const QString& arquivo, const QString& impressora);

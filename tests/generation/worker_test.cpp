@@ -264,7 +264,6 @@ TEST_F(Worker, ASecondaryLayoutPrintsAfterThePrimary) {
 
 TEST_F(Worker, AStageNotYetAvailableStopsTheRunWithAMessage) {
     const std::vector<std::function<void(TEtiqueta&)>> switches = {
-        [](TEtiqueta& e) { e.validaTesteira = true; },
         [](TEtiqueta& e) { e.geraLoteEntrada = true; },
         [](TEtiqueta& e) { e.atualizaLoteAbate = 1; },
         [](TEtiqueta& e) { e.atualizaPrateleira = true; },
@@ -277,7 +276,7 @@ TEST_F(Worker, AStageNotYetAvailableStopsTheRunWithAMessage) {
         TGeraEtiquetaTesteira::CriarEtq(e, false);
     }
     waitForWorkers();
-    ASSERT_EQ(messages.size(), 6);
+    ASSERT_EQ(messages.size(), 5);
     for (const QString& m : messages) EXPECT_TRUE(m.startsWith(QStringLiteral("Etapa não disponível"))) << m.toStdString();
     EXPECT_EQ(printer.connectionCount(), 0u);
 }
