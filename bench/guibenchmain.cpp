@@ -1,4 +1,4 @@
-// Benchmark entry for units that need the application object (widgets, queued calls).
+// Benchmark entry for programs that show windows: they need the application object.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -45,6 +45,7 @@ void Dataset::Open() {
     eof_ = rows_.empty();
     modified_ = false;
     setState(DatasetState::Browse);
+    notify(DatasetChange::Reset);
     fire(AfterOpen);
     if (!rows_.empty()) scrolled();
 }
@@ -60,6 +61,7 @@ void Dataset::Close() {
     bof_ = eof_ = true;
     modified_ = false;
     setState(DatasetState::Inactive);
+    notify(DatasetChange::Reset);
     closed();
     fire(AfterClose);
 }
@@ -189,7 +191,11 @@ void Dataset::beginInsert(bool append) {
     checkBrowseMode();
     insertAt_ = append || current_ < 0 ? RecordCount() : current_;
     editBuffer_ = Row{std::vector<Variant>(fields_.size(), Variant::null()), {}, Row::Status::Inserted};
-    setState(DatasetState::Insert);
+    // The new row is in the list before anyone hears of the state.
+    state_ = DatasetState::Insert;
+    notify(DatasetChange::RowInserted, insertAt_);
+    fire(OnStateChange);
+    notify(DatasetChange::State);
     fire(OnNewRecord);
     // Defaults set on a new row are no change of the user's.
     modified_ = false;
@@ -217,16 +223,26 @@ void Dataset::Post() {
     insertAt_ = -1;
     modified_ = false;
     bof_ = eof_ = false;
-    setState(DatasetState::Browse);
+    backToBrowse(DatasetChange::RowChanged, current_);
     fire(AfterPost);
 }
 
 void Dataset::Cancel() {
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
+    const bool inserting = state_ == DatasetState::Insert;
+    const int row = inserting ? insertAt_ : current_;
     editBuffer_ = {};
     insertAt_ = -1;
     modified_ = false;
-    setState(DatasetState::Browse);
+    backToBrowse(inserting ? DatasetChange::RowRemoved : DatasetChange::RowChanged, row);
+}
+
+// Controls hear of the row once the dataset browses again, then of the state.
+void Dataset::backToBrowse(DatasetChange change, int row) {
+    state_ = DatasetState::Browse;
+    notify(change, row);
+    fire(OnStateChange);
+    notify(DatasetChange::State);
 }
 
 void Dataset::Delete() {
@@ -242,6 +258,7 @@ void Dataset::Delete() {
     // Rows that never reached the database leave nothing to delete there.
     if (at->status != Row::Status::Inserted) deleted_.push_back(std::move(*at));
     rows_.erase(at);
+    notify(DatasetChange::RowRemoved, current_);
     current_ = std::min(current_, RecordCount() - 1);
     bof_ = eof_ = rows_.empty();
     fire(AfterDelete);
@@ -263,15 +280,20 @@ void Dataset::setValueAt(int fieldIndex, const Variant& value) {
     }
     editBuffer_.values.at(static_cast<size_t>(fieldIndex)) = value;
     modified_ = true;
+    notify(DatasetChange::FieldValue, fieldIndex);
 }
 
 void Dataset::setState(DatasetState state) {
     if (state_ == state) return;
     state_ = state;
     fire(OnStateChange);
+    notify(DatasetChange::State);
 }
 
-void Dataset::scrolled() { fire(AfterScroll); }
+void Dataset::scrolled() {
+    notify(DatasetChange::Scrolled);
+    fire(AfterScroll);
+}
 
 void Dataset::fire(const Event& event) {
     if (event) event(*this);
@@ -279,6 +301,62 @@ void Dataset::fire(const Event& event) {
 
 void Dataset::checkActive() const {
     if (!Active()) throw Exception(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+int Dataset::addListener(Listener listener) {
+    listeners_.emplace_back(++nextListener_, std::move(listener));
+    return nextListener_;
+}
+
+void Dataset::removeListener(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+// A copy: a listener may add or remove listeners while it runs.
+void Dataset::notify(DatasetChange change, int where) {
+    const auto listeners = listeners_;
+    for (const auto& entry : listeners) entry.second(change, where);
+}
+
+int Dataset::viewRowCount() const {
+    return RecordCount() + (state_ == DatasetState::Insert ? 1 : 0);
+}
+
+int Dataset::viewCurrentRow() const { return state_ == DatasetState::Insert ? insertAt_ : current_; }
+
+Variant Dataset::viewValue(int viewRow, int fieldIndex) const {
+    const auto field = static_cast<size_t>(fieldIndex);
+    if (viewRow == viewCurrentRow() && state_ != DatasetState::Browse) return editBuffer_.values.at(field);
+    const int row = state_ == DatasetState::Insert && viewRow > insertAt_ ? viewRow - 1 : viewRow;
+    return rows_.at(static_cast<size_t>(row)).values.at(field);
+}
+
+void Dataset::moveToViewRow(int viewRow) {
+    checkActive();
+    if (viewRow == viewCurrentRow()) return;
+    int row = viewRow;
+    if (state_ == DatasetState::Insert) {
+        // Posted, the new row stays at its place; dropped, the rows below move up.
+        const bool keeps = modified_;
+        const int at = insertAt_;
+        checkBrowseMode();
+        if (!keeps && viewRow > at) --row;
+    }
+    setRecNo(row + 1);
+}
+
+bool Dataset::UpdatesPending() const {
+    return !deleted_.empty() || std::any_of(rows_.begin(), rows_.end(), [](const Row& r) {
+               return r.status != Row::Status::Unmodified;
+           });
+}
+
+void Dataset::CommitUpdates() {
+    for (Row& row : rows_) {
+        row.status = Row::Status::Unmodified;
+        row.oldValues.clear();
+    }
+    deleted_.clear();
 }
 
 void Dataset::checkBrowseMode() {

@@ -44,6 +44,12 @@ private:
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 
+// What changed in a dataset, for the controls that show it. Rows are counted as a
+// grid shows them: a row being inserted is part of the list at its place.
+enum class DatasetChange { Reset, Scrolled, State, FieldValue, RowInserted, RowRemoved, RowChanged };
+
+class UpdateSQL;
+
 // Rows read at Open and held in memory, so no cursor keeps the connection busy.
 // Editing works on this cache; cached updates write it back through an update object.
 class Dataset {
@@ -90,6 +96,24 @@ public:
     Event OnNewRecord, AfterInsert, AfterEdit, BeforePost, AfterPost;
     Event BeforeDelete, AfterDelete, OnStateChange;
 
+    // Controls listen here; the events above belong to the window that owns the dataset.
+    // `where` is a row for row changes, a field index for FieldValue.
+    using Listener = std::function<void(DatasetChange change, int where)>;
+    int addListener(Listener listener);
+    void removeListener(int id);
+
+    // The rows as a grid shows them, the one being inserted included.
+    int viewRowCount() const;
+    int viewCurrentRow() const;
+    Variant viewValue(int viewRow, int fieldIndex) const;
+    // Moves to a row of that list, posting or dropping a pending change first.
+    void moveToViewRow(int viewRow);
+
+    // Cached updates: what changed since the rows were read or last committed.
+    bool UpdatesPending() const;
+    // Forgets the change log once the changes are in the database.
+    void CommitUpdates();
+
     Variant valueAt(int fieldIndex) const;
     void setValueAt(int fieldIndex, const Variant& value);
 
@@ -118,6 +142,8 @@ private:
     // One row on or back; past the end sets Eof (Bof going back) instead.
     void moveBy(int step);
     void adoptColumns(const std::vector<ColumnInfo>& columns);
+    void notify(DatasetChange change, int where = -1);
+    void backToBrowse(DatasetChange change, int row);
 
     DatasetState state_ = DatasetState::Inactive;
     int current_ = -1;
@@ -126,6 +152,8 @@ private:
     Row editBuffer_;
     int insertAt_ = -1;
     bool modified_ = false;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextListener_ = 0;
 };
 
 }  // namespace platform::db

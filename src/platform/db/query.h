@@ -5,6 +5,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/param.h"
+#include "platform/db/updatesql.h"
 
 namespace platform::db {
 
@@ -30,6 +31,12 @@ public:
 
     void ExecSQL();
     qint64 RowsAffected() const { return rowsAffected_; }
+
+    // Writes the cached changes (deletions, changes, new rows) through the update
+    // object in one transaction: all or nothing. The change log stays until
+    // CommitUpdates, also when a statement fails (the failure is raised).
+    UpdateSQL* UpdateObject = nullptr;
+    void ApplyUpdates();
 
 protected:
     ResultSet fetch() override;

@@ -22,6 +22,15 @@ std::shared_ptr<Connection> openSample(const QString& path) {
     return connection;
 }
 
+void addLotes(Connection& connection, int count) {
+    for (int id = 1; id <= count; ++id) {
+        connection.execute(QStringLiteral("INSERT INTO korva_pcp.lote (id, nome, peso) VALUES (:id, :nome, :peso)"),
+                           {{QStringLiteral("id"), ftInteger, id},
+                            {QStringLiteral("nome"), ftString, QStringLiteral("lote %1").arg(id)},
+                            {QStringLiteral("peso"), ftFloat, id * 1.5}});
+    }
+}
+
 Variant scalar(Connection& connection, const QString& sql, const std::vector<BindValue>& params) {
     const ResultSet result = connection.execute(sql, params);
     if (result.rows.empty()) return {};

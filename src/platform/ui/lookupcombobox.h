@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QComboBox>
+
+#include "platform/core/variant.h"
+#include "platform/ui/datasource.h"
+
+namespace platform::ui {
+
+// A list of the rows of a list dataset: shows ListField, stands for KeyField. Choosing
+// an entry moves the list dataset to its row; closing the list is reported.
+class DBLookupComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBLookupComboBox(QWidget* parent = nullptr);
+
+    void setListSource(DataSource* source);
+    QString KeyField;
+    QString ListField;
+
+    platform::Variant KeyValue() const;
+    // Shows the entry of that key (none when no row has it); the list dataset stays.
+    void setKeyValue(const platform::Variant& key);
+
+    void hidePopup() override;
+
+signals:
+    void closeUp();
+
+private:
+    void reload();
+    void chosen(int index);
+
+    DataSource* source_ = nullptr;
+    std::vector<platform::Variant> keys_;
+    bool loading_ = false;
+};
+
+}  // namespace platform::ui
