@@ -89,9 +89,9 @@ void seedSlaughter(Connection& connection, DateTime today)
                {QStringLiteral("id_lote_abate"), QStringLiteral("id_ordem_compra_gado")}, {{1.0, 1.0}});
     std::vector<Row> carcasses, records;
     for (int i = 1; i <= kSlaughterCarcasses; ++i) {
-        carcasses.push_back({static_cast<double>(i), 1.0, 250.0 + i});
-        records.push_back({static_cast<double>(i), today, kCompany, 1.0, static_cast<double>(i),
-                           i % 2 ? "EX" : "NR"});
+        const double id = 100 + i;
+        carcasses.push_back({id, 1.0, 250.0 + i});
+        records.push_back({id, today, kCompany, 1.0, id, i % 2 ? "EX" : "NR"});
     }
     insertRows(connection, QStringLiteral("korva_pec.carcaca_pesagem"),
                {QStringLiteral("id_carcaca_pesagem"), QStringLiteral("id_lote_abate"), QStringLiteral("peso")},

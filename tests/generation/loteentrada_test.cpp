@@ -419,7 +419,7 @@ TEST_F(BoxRecords, BadgeMarks) {
     mark(QStringLiteral("CD12"), true);     // never printed: only the printed mark
     mark(QStringLiteral("EF12"), false);
     const ResultSet r = base.exec(QStringLiteral("select id_registro_abate, nvl(imprimiu, 0), nvl(segunda_via, 0), usuario_segunda_via "
-                                                 "from korva_pec.registro_abate order by 1"));
+                                                 "from korva_pec.registro_abate where cracha is not null order by 1"));
     ASSERT_EQ(r.rows.size(), 4u);
     EXPECT_EQ(r.rows[0][1].toInteger(), 1);
     EXPECT_EQ(r.rows[0][2].toInteger(), 1);

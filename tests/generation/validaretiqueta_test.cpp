@@ -100,7 +100,7 @@ protected:
     }
 
     // Validates as the worker does for one label; the outcome is validouEtq.
-    bool validate(const TEtiqueta& e) {
+    bool validate(TEtiqueta e) {
         TGeraEtiquetaTesteira worker(e, false);
         worker.validouEtq = true;
         worker.ValidarEtiqueta();
@@ -358,18 +358,23 @@ TEST_F(Validation, TracedBalanceOfAReceptionItem) {
     EXPECT_TRUE(ignorado.unidadeMedida.isEmpty());
 }
 
-double boxes(LayoutDatabase& base) {
-    return base.exec(QStringLiteral("select count(*) from korva_pcp.lote_entrada")).rows.at(0).at(0).toNumber();
+double boxes(LayoutDatabase& base, const QString& numero) {
+    return base
+        .exec(QStringLiteral("select count(*) from korva_pcp.lote_entrada where numero_caixa = :n"),
+              {{QStringLiteral("n"), platform::db::ftString, numero}})
+        .rows.at(0)
+        .at(0)
+        .toNumber();
 }
 
-TEST_F(Validation, AWorkerPrintsAValidLabelAndNothingOfAnInvalidOne) {
+TEST_F(Validation, AWorkerStoresAndPrintsAValidLabelAndNothingOfAnInvalidOne) {
     openPlant();
     constexpr double kLayout = 900;
     base->addLayout(kLayout, QStringLiteral("select :NUMERO_CAIXA NUMERO_CAIXA from dual"),
                     QStringLiteral("^XA^FD<<NUMERO_CAIXA>>^FS^XZ"));
     testsupport::TcpListener printer;
-    const double before = boxes(*base);
     TEtiqueta e = valid();
+    e.geraLoteEntrada = true;
     e.imprimeTesteira = true;
     e.idLayoutImpressao = kLayout;
     e.portaImpressora = QStringLiteral("tcp://127.0.0.1:") + QString::number(printer.port());
@@ -390,7 +395,8 @@ TEST_F(Validation, AWorkerPrintsAValidLabelAndNothingOfAnInvalidOne) {
     EXPECT_EQ(printer.connectionCount(), 1u);
     EXPECT_EQ(messages, std::vector<Message>{msg(
                             QStringLiteral("Quantidade inferior à quantidade mínima exigida para cada caixa!\r( Mínimo: 5 )"), 20)});
-    EXPECT_EQ(boxes(*base), before);
+    EXPECT_EQ(boxes(*base, QStringLiteral("VALIDA")), 1);
+    EXPECT_EQ(boxes(*base, QStringLiteral("INVALIDA")), 0);
 }
 
 }  // namespace
