@@ -55,7 +55,7 @@ void FillProgram(benchmark::State& state) {
     const QString zpl = program();
     qsizetype size = 0;
     for (auto _ : state) {
-        const QString label = preencherPlaceholders(zpl, row);
+        const QString label = fillPlaceholders(zpl, row);
         size += label.size();
         benchmark::DoNotOptimize(label);
     }

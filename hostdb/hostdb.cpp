@@ -35,8 +35,13 @@ QString databaseUser(const QString& user) { return user.trimmed().toUpper(); }
 
 void installRoutines(Connection& connection)
 {
-    for (const internal::SchemaDefinition* schema : internal::allSchemas())
+    for (const internal::SchemaDefinition* schema : internal::allSchemas()) {
         connection.registerSchema(QString::fromLatin1(schema->name));
+        for (const internal::TableDefinition& table : schema->sessionTables) {
+            connection.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)")
+                                   .arg(QString::fromLatin1(table.name), QString::fromLatin1(table.columns)));
+        }
+    }
     internal::installKorvaRoutines(connection);
     internal::installErrorRoutines(connection);
     internal::installInconsistencyRoutines(connection);

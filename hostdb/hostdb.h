@@ -21,8 +21,9 @@ struct DemoOptions {
 // unquoted names and USER returns them.
 QString databaseUser(const QString& user);
 
-// Registers the schemas and the host's packages on a connection. Needed on every
-// connection opened on the database: routines live in the session, not in the file.
+// Registers the schemas and the host's packages on a connection and creates its session
+// tables (korva.korva_session). Needed on every connection opened on the database:
+// routines and session rows live in the session, not in the file.
 void installRoutines(platform::db::Connection& connection);
 
 // Makes every connection that an alias opens by itself get the routines.

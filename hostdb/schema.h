@@ -15,6 +15,9 @@ struct SchemaDefinition {
     const char* name;
     std::vector<TableDefinition> tables;
     std::vector<const char*> sequences;
+    // Tables whose rows belong to one session, as Oracle's global temporary tables:
+    // created on every connection, seen by it alone.
+    std::vector<TableDefinition> sessionTables = {};
 };
 
 const SchemaDefinition& korvaSchema();

@@ -7,8 +7,6 @@ const SchemaDefinition& korvaSchema()
     static const SchemaDefinition schema{
         "KORVA",
         {
-            {"korva.korva_session",
-             "name VARCHAR2(100) NOT NULL, c_value VARCHAR2(4000), n_value NUMBER"},
             {"korva.clausula_in",
              "numero NUMBER, chave NUMBER, gerar NUMBER, caracter VARCHAR2(4000), "
              "situacao VARCHAR2(100)"},
@@ -27,6 +25,8 @@ const SchemaDefinition& korvaSchema()
              "hash_senha VARCHAR2(128) NOT NULL, iteracoes NUMBER(9) NOT NULL"},
         },
         {},
+        // The host hands its session parameters over to the module here.
+        {{"korva.korva_session", "name VARCHAR2(100) NOT NULL, c_value VARCHAR2(4000), n_value NUMBER"}},
     };
     return schema;
 }

@@ -56,7 +56,7 @@ int run(const HostOptions& options) {
     module.DBSync(0, db->handle(), 0);
     module.Ex_F_PreEtiqueta(0, options.nonModal ? 0u : 1u);
     if (options.nonModal && QCoreApplication::instance()) QCoreApplication::exec();
-    module.LibExit();
+    module.finish();
     return 0;
 }
 

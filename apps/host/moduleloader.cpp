@@ -23,6 +23,14 @@ ModuleLoader::ModuleLoader(const QString& path) {
     LibExit = entry<LibExitFn>(library_, "LibExit");
 }
 
-// The module's windows and Qt's application object outlive LibExit until the process
-// ends, so the library stays mapped (a real host must not unload it earlier either).
-ModuleLoader::~ModuleLoader() = default;
+void ModuleLoader::finish() {
+    LibExit();
+    finished_ = true;
+}
+
+// Unloaded as a real host does once LibExit has returned: nothing of the module may be
+// left behind for Qt to call. Without LibExit the module's objects still live, so it
+// stays mapped.
+ModuleLoader::~ModuleLoader() {
+    if (finished_) dlclose(library_);
+}

@@ -3,13 +3,10 @@
 #include <QString>
 #include <cstdint>
 
-#if defined(__i386__)
-#define HOST_CALL __attribute__((regparm(3)))
-#else
-#define HOST_CALL
-#endif
+#include "module/hostcall.h"
 
-// The module library and its three entry points; unloaded when this goes away.
+// The module library and its three entry points; unloaded when this goes away after
+// finish().
 class ModuleLoader {
 public:
     explicit ModuleLoader(const QString& path);  // raises on failure
@@ -25,6 +22,10 @@ public:
     ExPreEtiquetaFn Ex_F_PreEtiqueta = nullptr;
     LibExitFn LibExit = nullptr;
 
+    // Calls LibExit; the library is unloaded on destruction only after it returned.
+    void finish();
+
 private:
     void* library_ = nullptr;
+    bool finished_ = false;
 };

@@ -4,12 +4,13 @@
 #include <optional>
 #include <thread>
 
-#include "generation/agendador.h"
+#include "generation/runscheduler.h"
 #include "generation/mensagempadrao.h"
 #include "generation/secaoimpressao.h"
 #include "host/sharedroutines.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/numberformat.h"
+#include "platform/core/text.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 
@@ -34,7 +35,7 @@ TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira() { delete etiqueta.listaLoteAbate
 
 TGeraEtiquetaTesteira* TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq, bool etqInterna) {
     auto* worker = new TGeraEtiquetaTesteira(etq, etqInterna);
-    agendarExecucao(
+    scheduleRun(
         [worker] {
             worker->Execute();
             delete worker;
@@ -48,13 +49,13 @@ void TGeraEtiquetaTesteira::Execute() {
     if (!etiqueta.usaSpoolImpressora) secao.emplace(SecaoImpressao);
     try {
         PrepararGeracao();
-        gerarEtiquetas();
+        produceLabels();
     } catch (const platform::SilentAbort&) {
     } catch (const std::exception& error) {
         // A run that ends on an error must never leave the operator believing the
         // labels were printed.
         try {
-            mostrar(QStringLiteral("Problemas na geração da etiqueta! ") + QChar(13) + platform::messageOf(error), 12);
+            showMessage(QStringLiteral("Problemas na geração da etiqueta! ") + platform::CR + platform::messageOf(error), 12);
         } catch (...) {
         }
     } catch (...) {
@@ -66,11 +67,11 @@ void TGeraEtiquetaTesteira::PrepararGeracao() {
     FprocessoTerminado = false;
     etiqueta.iteracaoEtiquetas = 0;
     if (etiqueta.qtdEtiquetas <= 0) etiqueta.qtdEtiquetas = 1;
-    sincronizar(&TGeraEtiquetaTesteira::IniciarStatus);
-    sincronizar(&TGeraEtiquetaTesteira::IniciarBarraProgresso);
+    runStep(&TGeraEtiquetaTesteira::IniciarStatus);
+    runStep(&TGeraEtiquetaTesteira::IniciarBarraProgresso);
 }
 
-void TGeraEtiquetaTesteira::gerarEtiquetas() {
+void TGeraEtiquetaTesteira::produceLabels() {
     using namespace std::chrono_literals;
     const int total = etiqueta.qtdEtiquetas;
     for (int i = 0; i < total; ++i) {
@@ -86,7 +87,7 @@ void TGeraEtiquetaTesteira::gerarEtiquetas() {
         validouEtq = true;
         etiqueta.retornoValidacaoTesteira = true;
         if (etiqueta.validaTesteira) {
-            etapaIndisponivel(QStringLiteral("validação da etiqueta"));
+            stageUnavailable(QStringLiteral("validação da etiqueta"));
         }
         if (etiqueta.etiquetaRetornoMateriaPrima) {
             etiqueta.pesoRetornoMateriaPrima -= static_cast<double>(etiqueta.pesoLiquido);
@@ -95,33 +96,37 @@ void TGeraEtiquetaTesteira::gerarEtiquetas() {
         }
         if (validouEtq && etiqueta.geraLoteEntrada) {
             etiqueta.producao = 1;
-            etapaIndisponivel(QStringLiteral("gravação do lote de entrada"));
+            stageUnavailable(QStringLiteral("gravação do lote de entrada"));
         }
-        if (etiqueta.atualizaLoteAbate == 1) etapaIndisponivel(QStringLiteral("atualização dos lotes de abate"));
-        if (validouEtq && etiqueta.atualizaPrateleira) etapaIndisponivel(QStringLiteral("atualização da prateleira"));
+        if (etiqueta.atualizaLoteAbate == 1) stageUnavailable(QStringLiteral("atualização dos lotes de abate"));
+        if (validouEtq && etiqueta.atualizaPrateleira) stageUnavailable(QStringLiteral("atualização da prateleira"));
         if (validouEtq && etiqueta.imprimeTesteira) {
-            if (etiqueta.seta2ViaImpressa) etapaIndisponivel(QStringLiteral("marcação de segunda via"));
+            if (etiqueta.seta2ViaImpressa) stageUnavailable(QStringLiteral("marcação de segunda via"));
             if (ImprimirEtiqueta(false)) ImprimirEtiqueta(true);
         }
         etiqueta.retornoValidacaoTesteira = validouEtq;
-        sincronizar(&TGeraEtiquetaTesteira::AvancarBarraProgresso);
-        sincronizar(&TGeraEtiquetaTesteira::AtualizarStatus);
-        sincronizar(&TGeraEtiquetaTesteira::AtualizarRastreabilidade);
-        sincronizar(&TGeraEtiquetaTesteira::AtualizarResumo);
-        sincronizar(&TGeraEtiquetaTesteira::AtualizarPallet);
-        sincronizar(&TGeraEtiquetaTesteira::AtualizarSaldoProducao);
+        runStep(&TGeraEtiquetaTesteira::AvancarBarraProgresso);
+        runStep(&TGeraEtiquetaTesteira::AtualizarStatus);
+        runStep(&TGeraEtiquetaTesteira::AtualizarRastreabilidade);
+        runStep(&TGeraEtiquetaTesteira::AtualizarResumo);
+        {
+            // May stop for the operator's message.
+            const WaitingRun waiting;
+            runStep(&TGeraEtiquetaTesteira::AtualizarPallet);
+        }
+        runStep(&TGeraEtiquetaTesteira::AtualizarSaldoProducao);
         if (validouEtq && (etiquetaImpressa || !etiqueta.imprimeTesteira)) {
-            sincronizar(&TGeraEtiquetaTesteira::MostrarConfirmaPesagem);
+            runStep(&TGeraEtiquetaTesteira::MostrarConfirmaPesagem);
             if (etiqueta.pnlConfirmaPesagem) std::this_thread::sleep_for(800ms);
-            sincronizar(&TGeraEtiquetaTesteira::OcultarConfirmaPesagem);
+            runStep(&TGeraEtiquetaTesteira::OcultarConfirmaPesagem);
         } else {
             etiqueta.retornoValidacaoTesteira = etiquetaImpressa;
         }
     }
 }
 
-void TGeraEtiquetaTesteira::etapaIndisponivel(const QString& etapa) {
-    mostrar(QStringLiteral("Etapa não disponível nesta versão do módulo: ") + etapa +
+void TGeraEtiquetaTesteira::stageUnavailable(const QString& etapa) {
+    showMessage(QStringLiteral("Etapa não disponível nesta versão do módulo: ") + etapa +
                 QStringLiteral(". A geração foi interrompida."),
             20);
     platform::abortSilently();
@@ -168,7 +173,7 @@ QString TGeraEtiquetaTesteira::GerarNumeroCaixa() {
     }
 }
 
-void TGeraEtiquetaTesteira::sincronizar(void (TGeraEtiquetaTesteira::*passo)()) {
+void TGeraEtiquetaTesteira::runStep(void (TGeraEtiquetaTesteira::*passo)()) {
     platform::ui::runOnMainThread([this, passo] { (this->*passo)(); });
 }
 
@@ -176,9 +181,10 @@ void TGeraEtiquetaTesteira::MostrarMensagem() {
     ExibirMensagemPadrao(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
 }
 
-void TGeraEtiquetaTesteira::mostrar(const QString& mensagem, int tamanhoFonte) {
+void TGeraEtiquetaTesteira::showMessage(const QString& mensagem, int tamanhoFonte) {
     mensagemSincronizada = mensagem;
     tamanhoFonteMsg = tamanhoFonte;
     disparaSomErro = true;
-    sincronizar(&TGeraEtiquetaTesteira::MostrarMensagem);
+    const WaitingRun waiting;
+    runStep(&TGeraEtiquetaTesteira::MostrarMensagem);
 }

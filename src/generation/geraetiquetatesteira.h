@@ -50,15 +50,15 @@ public:
     void MostrarMensagem();
 
     // Shows a message to the operator (with the error sound) and waits until closed.
-    void mostrar(const QString& mensagem, int tamanhoFonte);
+    void showMessage(const QString& mensagem, int tamanhoFonte);
 
     ~TGeraEtiquetaTesteira();
 
 private:
     void PrepararGeracao();
-    void gerarEtiquetas();
-    void etapaIndisponivel(const QString& etapa);
-    void sincronizar(void (TGeraEtiquetaTesteira::*passo)());
+    void produceLabels();
+    void stageUnavailable(const QString& etapa);
+    void runStep(void (TGeraEtiquetaTesteira::*passo)());
 
     std::atomic<bool> terminated_{false};
 };

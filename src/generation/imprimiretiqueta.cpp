@@ -12,7 +12,7 @@ using platform::db::Query;
 bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool secundaria) {
     if (secundaria && std::trunc(etiqueta.idLayoutImpressaoSecundaria) <= 0) return true;
     const double idLayout = secundaria ? etiqueta.idLayoutImpressaoSecundaria : etiqueta.idLayoutImpressao;
-    const QString id = textoIdLayout(idLayout);
+    const QString id = layoutIdText(idLayout);
 
     Query cabecalho(dataBaseNameThread);
     cabecalho.setSQLText(QStringLiteral(
@@ -21,11 +21,11 @@ bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool secundaria) {
     cabecalho.ParamByName(QStringLiteral("ID_LAYOUT")).setAsFloat(idLayout);
     cabecalho.Open();
     if (cabecalho.IsEmpty()) {
-        mostrar(QStringLiteral("Verifique a existência do Layout Informado(") + id + QStringLiteral(")!"), 20);
+        showMessage(QStringLiteral("Verifique a existência do Layout Informado(") + id + QStringLiteral(")!"), 20);
         platform::abortSilently();
     }
     if (cabecalho.FieldByName(QStringLiteral("NOVO_LAYOUT")).AsInteger() != 1) {
-        etapaIndisponivel(QStringLiteral("impressão de layout antigo (por campos)"));
+        stageUnavailable(QStringLiteral("impressão de layout antigo (por campos)"));
     }
 
     bool printed = false;
@@ -33,13 +33,13 @@ bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool secundaria) {
         Query sqlArmazenado(dataBaseNameThread);
         sqlArmazenado.setSQLText(cabecalho.FieldByName(QStringLiteral("SQL")).AsString());
         TParametrosEtiquetaList lista;
-        preencherParametrosLayout(lista, sqlArmazenado, etiqueta, quantidadeEtiquetasInternas);
+        fillLayoutParameters(lista, sqlArmazenado, etiqueta, quantidadeEtiquetasInternas);
         try {
             printed = lista.ImprimirLayout(etiqueta.portaImpressora, etiqueta.sqlFixaImpressao, idLayout, QString());
         } catch (const platform::SilentAbort&) {
             throw;
         } catch (const std::exception& error) {
-            mostrar(platform::messageOf(error), 20);
+            showMessage(platform::messageOf(error), 20);
             printed = false;
         }
     }

@@ -7,7 +7,7 @@
 
 namespace {
 
-void reabrir(platform::db::Dataset* dataset) {
+void reopen(platform::db::Dataset* dataset) {
     if (!dataset) return;
     try {
         dataset->Close();
@@ -36,9 +36,9 @@ void TGeraEtiquetaTesteira::AtualizarStatus() {
                                                            QStringLiteral(" de ") + QString::number(etiqueta.qtdEtiquetas));
 }
 
-void TGeraEtiquetaTesteira::AtualizarRastreabilidade() { reabrir(etiqueta.Q_Rastreabilidade); }
+void TGeraEtiquetaTesteira::AtualizarRastreabilidade() { reopen(etiqueta.Q_Rastreabilidade); }
 
-void TGeraEtiquetaTesteira::AtualizarResumo() { reabrir(etiqueta.Q_Resumo); }
+void TGeraEtiquetaTesteira::AtualizarResumo() { reopen(etiqueta.Q_Resumo); }
 
 void TGeraEtiquetaTesteira::AtualizarPallet() {
     platform::db::Dataset* pallet = etiqueta.Q_BuscaPallet;
@@ -59,6 +59,9 @@ void TGeraEtiquetaTesteira::AtualizarSaldoProducao() {
     platform::db::Dataset* saldo = etiqueta.Q_SaldoProducao;
     if (!saldo) return;
     try {
+        // A list that is closed (this step closes an empty one) has no current row to
+        // read: the step fails and the list stays closed.
+        if (!saldo->Active()) return;
         const QString codigo =
             saldo->IsEmpty() ? QString() : saldo->FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString();
         saldo->Close();

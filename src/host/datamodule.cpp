@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "host/installationsettings.h"
+#include "host/sharedroutines.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/numberformat.h"
 #include "platform/db/query.h"
@@ -58,7 +59,7 @@ void TDataModule_Library::Database1AfterConnect(platform::db::Database& database
 }
 
 void TDataModule_Library::SetEmpresa(double empresa) {
-    Query q(QStringLiteral("Data_Base"));
+    Query q(kDataBase);
     q.setSQLText(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"));
     q.ParamByName(QStringLiteral("empresa")).setAsFloat(empresa);
     q.ExecSQL();

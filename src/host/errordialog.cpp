@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "host/sharedroutines.h"
 #include "platform/core/exceptions.h"
 #include "platform/db/query.h"
 #include "platform/ui/guard.h"
@@ -57,7 +58,7 @@ void TF_Erro::Translate(QObject*, const std::exception& error) {
     sMensagemTecnica = raw;
     QString text;
     try {
-        platform::db::Query q(QStringLiteral("Data_Base"));
+        platform::db::Query q(kDataBase);
         q.setSQLText(QStringLiteral("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual"));
         q.ParamByName(QStringLiteral("1")).setAsString(raw);
         q.Open();

@@ -11,8 +11,6 @@ using platform::db::Query;
 
 namespace {
 
-const QString kDataBase = QStringLiteral("Data_Base");
-
 int hexDigit(QChar c) {
     const ushort u = c.unicode();
     if (u >= '0' && u <= '9') return u - '0';

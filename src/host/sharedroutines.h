@@ -7,6 +7,9 @@
 #include "platform/core/datetime.h"
 #include "platform/core/variant.h"
 
+// The one database alias every statement of the module names.
+inline const QString kDataBase = QStringLiteral("Data_Base");
+
 // Stateless lookups shared by every window and worker; each call makes and frees its
 // own statement, so they are safe on any thread.
 

@@ -2,7 +2,7 @@
 
 #include "host/sharedroutines.h"
 #include "labels/placeholders.h"
-#include "labels/portoutput.h"
+#include "labels/printersend.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/numberformat.h"
 #include "platform/core/text.h"
@@ -12,8 +12,6 @@ using platform::Exception;
 using platform::db::Query;
 
 namespace {
-
-const QString kDataBase = QStringLiteral("Data_Base");
 
 struct Resolucao {
     const char* codigo;
@@ -52,7 +50,7 @@ QString resolucaoDaEstacao() {
 
 }  // namespace
 
-QString textoIdLayout(double id) { return platform::floatToText(id); }
+QString layoutIdText(double id) { return platform::floatToText(id); }
 
 int TParametrosEtiquetaList::Add(PParametrosEtiqueta Value) {
     items_.emplace_back(Value);
@@ -77,7 +75,7 @@ PParametrosEtiqueta TParametrosEtiquetaList::GetParam(const QString& ParamName) 
 bool TParametrosEtiquetaList::ImprimirLayout(const QString& APorta, const QString& ASql, double AIdLayout,
                                              const QString& AResolucao) const {
     const QString codigo = AResolucao.isEmpty() ? resolucaoDaEstacao() : AResolucao;
-    const QString id = textoIdLayout(AIdLayout);
+    const QString id = layoutIdText(AIdLayout);
 
     Query layout(kDataBase);
     layout.setSQL({QStringLiteral("SELECT L.SQL, L.LAYOUT_ETIQUETA, L.LAYOUT_ETIQUETA_300dpi, L.LAYOUT_ETIQUETA_600dpi"),
@@ -122,7 +120,7 @@ bool TParametrosEtiquetaList::ImprimirLayout(const QString& APorta, const QStrin
     }
     dados.Open();
     for (dados.First(); !dados.Eof(); dados.Next()) {
-        EnviaDadosImpressora(preencherPlaceholders(programa, dados), APorta);
+        EnviaDadosImpressora(fillPlaceholders(programa, dados), APorta);
         MarcaUsoLayout(kDataBase, AIdLayout);
     }
     return true;

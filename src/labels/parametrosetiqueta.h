@@ -37,4 +37,4 @@ private:
 };
 
 // The layout id as messages write it: shortest decimal form, no decimals when integral.
-QString textoIdLayout(double id);
+QString layoutIdText(double id);

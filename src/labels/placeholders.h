@@ -10,4 +10,4 @@ class Dataset;
 // "<<NAME>>" with the value's text, then "<<UNICODE NAME>>" with the value decoded from
 // its UTF-16 hexadecimal dump. A placeholder is replaced (in any letter case) only when
 // its exact spelling occurs; nothing else in the program changes.
-QString preencherPlaceholders(const QString& programa, platform::db::Dataset& linha);
+QString fillPlaceholders(const QString& program, platform::db::Dataset& row);

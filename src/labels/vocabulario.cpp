@@ -79,7 +79,7 @@ bool contem(Query& sql, const char* nome) { return sql.Params().FindParam(QLatin
 
 }  // namespace
 
-void preencherParametrosLayout(TParametrosEtiquetaList& lista, Query& sqlArmazenado, const TEtiqueta& etiqueta,
+void fillLayoutParameters(TParametrosEtiquetaList& lista, Query& sqlArmazenado, const TEtiqueta& etiqueta,
                                int quantidadeEtiquetasInternas) {
     for (const Nome& n : nomes()) {
         if (etiqueta.etiquetaInterna && qstrcmp(n.nome, "EMPRESA") == 0) continue;

@@ -11,7 +11,7 @@ class Query;
 
 // Current layouts: one record per recognised name that the stored statement holds, in
 // table order, then the internal-label names, then the request's additional parameters.
-void preencherParametrosLayout(TParametrosEtiquetaList& lista, platform::db::Query& sqlArmazenado,
+void fillLayoutParameters(TParametrosEtiquetaList& lista, platform::db::Query& sqlArmazenado,
                                const TEtiqueta& etiqueta, int quantidadeEtiquetasInternas);
 
 // Older layouts: types and values the statement's own parameters.

@@ -1,13 +1,7 @@
 #include <cstdint>
 
+#include "module/hostcall.h"
 #include "module/librarylifecycle.h"
-
-// The host passes the first three arguments in EAX, EDX and ECX on 32-bit x86.
-#if defined(__i386__)
-#define HOST_CALL __attribute__((regparm(3)))
-#else
-#define HOST_CALL
-#endif
 
 #define MODULE_EXPORT extern "C" __attribute__((visibility("default"))) HOST_CALL
 

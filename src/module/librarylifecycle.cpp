@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "framework/searchdialogs.h"
+#include "generation/runscheduler.h"
 #include "host/datamodule.h"
 #include "host/errordialog.h"
 #include "host/sharedroutines.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/formatsettings.h"
 #include "platform/core/numberformat.h"
 #include "platform/ui/application.h"
@@ -19,9 +21,10 @@ namespace lifecycle {
 
 namespace {
 
-bool startedFlag = false;
-// Windows owned by the application object; they live until the process ends.
-std::vector<QPointer<QWidget>> applicationOwned;
+enum class State { Loaded, Started, Finished };
+State state = State::Loaded;
+// Non-modal pre-label windows: closing only hides them; LibExit frees them.
+std::vector<QPointer<QWidget>> preLabelWindows;
 
 // Clears the module-level reference before freeing the object it referred to.
 template <typename T>
@@ -35,15 +38,20 @@ constexpr double kClockLimitDays = 0.125;
 
 }  // namespace
 
-bool started() { return startedFlag; }
+bool started() { return state == State::Started; }
 
 bool clocksDiffer(double server, double local) {
     return server - kClockLimitDays > local || server + kClockLimitDays < local;
 }
 
 void ensureStarted() {
-    if (startedFlag) return;
-    startedFlag = true;
+    if (state == State::Finished) {
+        // Everything the calls rely on is gone; a host must load the library again.
+        throw platform::Exception(
+            QStringLiteral("The pre-label module has been ended by LibExit; load the library again to use it."));
+    }
+    if (state == State::Started) return;
+    state = State::Started;
     platform::ui::ensureApplication();
     // The grid stand-in needs no library-mode start of its own.
     F_PesquisaGlobal = new TF_PesquisaGlobal;
@@ -81,7 +89,7 @@ void DBSync(platform::db::Connection::Handle handle) {
 void Ex_F_PreEtiqueta(bool modal) {
     ensureStarted();
     F_PreEtiqueta = new TF_PreEtiqueta;
-    applicationOwned.emplace_back(F_PreEtiqueta);
+    preLabelWindows.emplace_back(F_PreEtiqueta);
     if (!modal) {
         F_PreEtiqueta->show();
         return;
@@ -108,6 +116,17 @@ void LibExit() {
     release(F_Erro);
     release(DataModule_Library);
     // The grid stand-in has nothing to finalise.
+
+    // Nothing of the module may be left for Qt to call once the host unloads it: the
+    // pre-label windows, deletions still pending, the worker threads, and last the
+    // application object when the module made it.
+    F_PreEtiqueta = nullptr;
+    for (QPointer<QWidget>& window : preLabelWindows) delete window.data();
+    preLabelWindows.clear();
+    platform::ui::flushDeferredDeletes();
+    stopRunThreads();
+    platform::ui::releaseApplication();
+    state = State::Finished;
 }
 
 }  // namespace lifecycle

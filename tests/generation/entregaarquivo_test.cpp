@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "generation/geraetiquetatesteira.h"
+#include "platform/core/text.h"
 #include "platform/print/printers.h"
 #include "platform/ui/modal.h"
 #include "support/cupsqueues.h"
@@ -15,7 +17,7 @@ namespace queues = testsupport::cups;
 
 namespace {
 
-const QChar CR(13);
+using platform::CR;
 
 // A worker's delivery steps on their own, with the operator's messages collected.
 class EntregaArquivo : public ::testing::Test {
@@ -82,6 +84,36 @@ TEST_F(EntregaArquivo, APortThatCannotBeOpenedIsReported) {
     EXPECT_TRUE(worker.EnviarArquivoPorta(printFile("^XA^XZ"), QStringLiteral("LPT9")));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Problemas ao abrir a porta LPT9 da impressora !")});
     EXPECT_EQ(ports.read(QStringLiteral("LPT9")), QByteArray("<missing>"));
+}
+
+TEST_F(EntregaArquivo, AFileThatCannotBeReadOrWrittenIsReported) {
+    ports.write("[ports]\nLPT2=/dev/full\n");
+    const QString file = printFile("^XA^XZ\r\n");
+    EXPECT_TRUE(worker.EnviarArquivoPorta(file, QStringLiteral("LPT2")));
+    // The process's own memory opens but cannot be read from its start.
+    EXPECT_TRUE(worker.EnviarArquivoPorta(QStringLiteral("/proc/self/mem"), QStringLiteral("saida.prn")));
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Problemas ao enviar dados para a impressora !"),
+                                     QStringLiteral("Problemas ao ler o arquivo de impressão \"/proc/self/mem\"!")}));
+    EXPECT_EQ(ports.read(QStringLiteral("saida.prn")), QByteArray("<missing>"));
+}
+
+TEST_F(EntregaArquivo, AFileThatCannotBeOpenedIsReported) {
+    // A folder exists but does not open as a print file.
+    const QString folder = ports.pathFor(QStringLiteral("pasta"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(worker.EnviarArquivoPorta(folder, QStringLiteral("saida.prn")));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + folder +
+                                    QStringLiteral("\"!")});
+}
+
+// Print files are Windows-1252; the port gets the text in the same code page, line ends
+// dropped. (A current layout's label goes out as UTF-8 instead: the euro as E2 82 AC.)
+TEST_F(EntregaArquivo, APrintFileInTheWorkstationCodePageReachesThePrinterInIt) {
+    TcpListener printer;
+    const QByteArray file("^FD\x80 \x93\x61\xE7\x94 \x96^FS\r\n");
+    EXPECT_FALSE(worker.EnviarArquivoPorta(printFile(file), QStringLiteral("tcp://127.0.0.1:%1").arg(printer.port())));
+    EXPECT_EQ(printer.waitForConnections(1), std::vector<QByteArray>{"^FD\x80 \x93\x61\xE7\x94 \x96^FS\r\n"});
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(EntregaArquivo, TheQueueGetsTheFileUnchanged) {

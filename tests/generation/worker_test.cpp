@@ -177,6 +177,59 @@ TEST_F(Worker, PortRunsWaitForEachOtherButAQueueRunDoesNot) {
     EXPECT_EQ(labels(printer.waitForConnections(1)), QStringList{QStringLiteral("P2")});
 }
 
+TEST_F(Worker, QueueRunsWaitingForTheOperatorDoNotDelayTheNextQueueRun) {
+    // Four queue runs stop on a message each and stay there until the fifth, a queue run
+    // too, has printed; more runs than the pool has threads.
+    TcpListener fifthPrinter;
+    bool fifthPrinted = false;
+    bool released = false;
+    platform::ui::setModalAnswerer([&](const platform::ui::ModalRequest& r) -> std::optional<int> {
+        messages << r.text;
+        if (messages.size() == 4) {
+            fifthPrinted = eventually([&] { return fifthPrinter.connectionCount() == 1; });
+            released = true;
+        }
+        while (!released) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return 1;
+    });
+    for (int i = 0; i < 4; ++i) {
+        TEtiqueta blocked = request(QStringLiteral("B"), porta(printer));
+        blocked.usaSpoolImpressora = true;
+        blocked.idLayoutImpressao = 4343;
+        TGeraEtiquetaTesteira::CriarEtq(blocked, false);
+    }
+    TEtiqueta fifth = request(QStringLiteral("Q5"), porta(fifthPrinter));
+    fifth.usaSpoolImpressora = true;
+    TGeraEtiquetaTesteira::CriarEtq(fifth, false);
+    waitForWorkers();
+    EXPECT_TRUE(fifthPrinted);
+    EXPECT_EQ(messages.size(), 4);
+    EXPECT_EQ(labels(fifthPrinter.waitForConnections(1)), QStringList{QStringLiteral("Q5")});
+    EXPECT_EQ(printer.connectionCount(), 0u);
+}
+
+TEST_F(Worker, AnErrorEscapingAStageEndsTheRunWithItsMessage) {
+    base.exec(QStringLiteral("drop table korva_ven.layout_exp"));
+    TGeraEtiquetaTesteira::CriarEtq(request(QStringLiteral("X"), porta(printer)), false);
+    waitForWorkers();
+    ASSERT_EQ(messages.size(), 1);
+    const QString lead = QStringLiteral("Problemas na geração da etiqueta! ") + QChar(13);
+    EXPECT_TRUE(messages[0].startsWith(lead)) << messages[0].toStdString();
+    EXPECT_GT(messages[0].size(), lead.size()) << "the error's own text follows";
+    EXPECT_EQ(printer.connectionCount(), 0u);
+}
+
+TEST_F(Worker, AClosedBalanceListStaysClosed) {
+    platform::db::Query saldo;
+    saldo.setSQLText(QStringLiteral("select codigo_produto CODIGO_PRODUTO from korva_ven.produto"));
+    TEtiqueta e = request(QStringLiteral("X"), porta(printer));
+    e.Q_SaldoProducao = &saldo;
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    waitForWorkers();
+    EXPECT_FALSE(saldo.Active());
+    EXPECT_EQ(printer.waitForConnections(1).size(), 1u);
+}
+
 TEST_F(Worker, AMissingLayoutIsReportedAndEndsTheRun) {
     TEtiqueta e = request(QStringLiteral("X"), porta(printer));
     e.idLayoutImpressao = 4242;

@@ -53,6 +53,20 @@ TEST_F(HostDatabaseFile, EachSessionKeepsItsOwnCompany)
     EXPECT_EQ(firstValue(*second, kCurrentCompany).toInteger(), demo::kOtherCompany);
 }
 
+TEST_F(HostDatabaseFile, EachSessionHasItsOwnHandoffRows)
+{
+    const QString insert = QStringLiteral(
+        "insert into korva.korva_session (name, c_value, n_value) values ('*BDE*LANGUAGE', :v, 1)");
+    const QString rows = QStringLiteral("select c_value from korva.korva_session where name like '*BDE*%'");
+    auto stationA = hostdb::openFile(path(), {});
+    auto stationB = hostdb::openFile(path(), {});
+    stationA->execute(insert, {{QStringLiteral("v"), ftString, QStringLiteral("2")}});
+    EXPECT_TRUE(stationB->execute(rows).rows.empty());
+    stationB->execute(insert, {{QStringLiteral("v"), ftString, QStringLiteral("3")}});
+    EXPECT_EQ(stationB->execute(QStringLiteral("delete korva.korva_session where name like '*BDE*%'")).rowsAffected, 1);
+    EXPECT_EQ(firstValue(*stationA, rows).toText(), QStringLiteral("2"));
+}
+
 TEST(HostDatabase, TheInitializerInstallsTheRoutinesOnAConnection)
 {
     hostdb::installAsInitializer();

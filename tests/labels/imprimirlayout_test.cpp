@@ -50,11 +50,36 @@ TEST(Placeholders, FollowTheExactCaseRuleAndLeaveEverythingElse) {
             {"^XA^CI28^PQ2^XZ", "^XA^CI28^PQ2^XZ"},
         };
         for (const auto& c : cases) {
-            EXPECT_EQ(preencherPlaceholders(QString::fromUtf8(c.program), row), QString::fromUtf8(c.label)) << c.program << eco;
+            EXPECT_EQ(fillPlaceholders(QString::fromUtf8(c.program), row), QString::fromUtf8(c.label)) << c.program << eco;
         }
         if (QLatin1String(eco) == QLatin1String("'<<PESO>>'")) {
-            EXPECT_EQ(preencherPlaceholders(QStringLiteral("<<ECO>>"), row), QStringLiteral("1,5"));
+            EXPECT_EQ(fillPlaceholders(QStringLiteral("<<ECO>>"), row), QStringLiteral("1,5"));
         }
+    }
+}
+
+// Replacements that join the text around them into a placeholder, or a column named like
+// another column's UNICODE placeholder: the labels the column-by-column rule gives.
+TEST(Placeholders, AReplacementThatFormsANewPlaceholderIsFilledByTheLaterColumn) {
+    LayoutDatabase base;
+    const struct {
+        const char* row;
+        const char* program;
+        const char* label;
+    } cases[] = {
+        {"select 'A' X, 'bee' AB from dual", "^FD<<<<X>>B>>^FS", "^FDbee^FS"},
+        {"select 'bee' AB, 'A' X from dual", "^FD<<<<X>>B>>^FS", "^FD<<AB>>^FS"},
+        {"select null PREFIXO, '0042' LOTE from dual", "<<<<PREFIXO>>LOTE>>", "0042"},
+        {"select 'A' X, 'bee' AB from dual", "<<<X>>B>>", "<AB>>"},
+        {"select '4300' X, 'direto' \"UNICODE X\" from dual", "<<UNICODE X>>", "C"},
+        {"select 'direto' \"UNICODE X\", '4300' X from dual", "<<UNICODE X>>", "direto"},
+    };
+    for (const auto& c : cases) {
+        Query row;
+        row.setSQLText(QString::fromUtf8(c.row));
+        row.Open();
+        EXPECT_EQ(fillPlaceholders(QString::fromUtf8(c.program), row), QString::fromUtf8(c.label))
+            << c.row << " / " << c.program;
     }
 }
 

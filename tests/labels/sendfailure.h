@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/portoutput.h"
+#include "labels/printersend.h"
 #include "platform/core/exceptions.h"
 #include "support/qstringprinter.h"
 

@@ -33,7 +33,7 @@ protected:
         Query stored;
         stored.setSQLText(sql);
         TParametrosEtiquetaList list;
-        preencherParametrosLayout(list, stored, e, internas);
+        fillLayoutParameters(list, stored, e, internas);
         return records(list);
     }
     LayoutDatabase base;

@@ -7,13 +7,11 @@
 #include <dlfcn.h>
 
 #include "hostdb/hostdb.h"
+#include "loadedmodule.h"
+#include "platform/core/exceptions.h"
 #include "platform/db/errors.h"
 
 namespace {
-
-using DBSyncFn = void (*)(std::int32_t, void*, std::int32_t);
-using ExFn = void (*)(std::int32_t, std::uint32_t);
-using LibExitFn = void (*)();
 
 QWidget* topLevel(const char* name) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -26,12 +24,11 @@ TEST(Exports, AHostLoadsTheModuleAndRunsItsThreeEntryPoints) {
     auto db = hostdb::openMemory(true);
     db->execute(QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)"));
 
-    void* library = dlopen(PRELABEL_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(library, "DBSync"));
-    auto open = reinterpret_cast<ExFn>(dlsym(library, "Ex_F_PreEtiqueta"));
-    auto libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
-    ASSERT_TRUE(dbSync && open && libExit);
+    const LoadedModule module;
+    void* library = module.library;
+    const auto dbSync = module.dbSync;
+    const auto open = module.open;
+    const auto libExit = module.libExit;
     EXPECT_EQ(dlsym(library, "_ZN9lifecycle7LibExitEv"), nullptr) << "only the entry points are exported";
 
     int bogus = 0;
@@ -55,8 +52,26 @@ TEST(Exports, AHostLoadsTheModuleAndRunsItsThreeEntryPoints) {
     });
     open(0, 1);
     EXPECT_TRUE(closedModal);
+    // A second non-modal window stays on screen until the module ends.
+    open(0, 0);
 
     libExit();
+    EXPECT_EQ(topLevel("F_PreEtiqueta"), nullptr);
+    EXPECT_EQ(topLevel("F_Erro"), nullptr);
+    EXPECT_THROW(dbSync(0, db->handle(), 0), platform::Exception);
+    EXPECT_THROW(open(0, 0), platform::Exception);
+
+    // The host unloads the module and goes on with its own events.
+    ASSERT_EQ(dlclose(library), 0);
+    bool hostTimerRan = false;
+    QTimer::singleShot(0, [&] { hostTimerRan = true; });
+    QWidget hostWindow;
+    hostWindow.show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    hostWindow.close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hostTimerRan);
 }
 
 }  // namespace

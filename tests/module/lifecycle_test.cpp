@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <functional>
 #include <QTimer>
 
 #include "framework/searchdialogs.h"
@@ -10,6 +12,7 @@
 #include "host/errordialog.h"
 #include "hostdb/hostdb.h"
 #include "module/librarylifecycle.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/numberformat.h"
 #include "platform/db/errors.h"
 #include "platform/ui/backgroundwork.h"
@@ -170,13 +173,28 @@ TEST_F(Lifecycle, ZZ_LibExitFreesTheSharedObjectsInCreationOrder) {
     request.imprimeTesteira = true;
     request.idLayoutImpressao = 4242;
     TGeraEtiquetaTesteira::CriarEtq(request, false);
+    lifecycle::Ex_F_PreEtiqueta(false);
+    const QPointer<TF_PreEtiqueta> window = F_PreEtiqueta;
     lifecycle::LibExit();
+    EXPECT_TRUE(window.isNull()) << "a non-modal window outliving the module";
+    EXPECT_EQ(F_PreEtiqueta, nullptr);
     EXPECT_EQ(platform::ui::BackgroundWork::running(), 0);
     EXPECT_EQ(log.shown, QStringList{QStringLiteral("Verifique a existência do Layout Informado(4242)!")});
     EXPECT_EQ(freed, (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
                                   "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}));
     EXPECT_EQ(F_PesquisaGlobal, nullptr);
     EXPECT_EQ(DataModule_Library, nullptr);
+
+    // The module is over: a call now fails clearly instead of reaching freed objects.
+    for (const auto& call : std::vector<std::function<void()>>{
+             [&] { lifecycle::DBSync(connection->handle()); }, [] { lifecycle::Ex_F_PreEtiqueta(false); }}) {
+        try {
+            call();
+            ADD_FAILURE() << "a call after LibExit went through";
+        } catch (const platform::Exception& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("LibExit"))) << e.message().toStdString();
+        }
+    }
 }
 
 }  // namespace

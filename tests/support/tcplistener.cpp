@@ -39,6 +39,8 @@ TcpListener::~TcpListener() {
         if (!connection.ended)
             ::close(connection.socket);
     }
+    for (const int socket : keptOpen_)
+        ::close(socket);
     ::close(wakeUp_);
     ::close(listening_);
 }
@@ -50,7 +52,7 @@ void TcpListener::run() {
         {
             const std::lock_guard lock(mutex_);
             for (size_t i = 0; i < connections_.size(); ++i) {
-                if (!connections_[i].ended) {
+                if (!connections_[i].ended && mode_ != Mode::NeverRead) {
                     watched.push_back({connections_[i].socket, POLLIN, 0});
                     open.push_back(i);
                 }
@@ -85,8 +87,13 @@ void TcpListener::readFrom(Connection& connection) {
     const ssize_t got = ::read(connection.socket, buffer, sizeof buffer);
     if (got > 0)
         connection.bytes.append(buffer, got);
-    if (got > 0 && mode_ == Mode::Collect)
+    if (got > 0 && (mode_ == Mode::Collect || mode_ == Mode::KeepOpen))
         return;
+    if (got == 0 && mode_ == Mode::KeepOpen) {
+        keptOpen_.push_back(connection.socket);
+        connection.ended = true;
+        return;
+    }
     if (got > 0) {
         const linger reset{1, 0};
         ::setsockopt(connection.socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);

@@ -16,6 +16,8 @@ public:
     enum class Mode {
         Collect,         // read every connection to its end
         ResetOnData,     // drop each connection once bytes arrive, as a printer breaking off
+        KeepOpen,        // read each connection to its end, then never close this side
+        NeverRead,       // accept connections and never read from them, as a stalled printer
     };
 
     // Port 0 picks a free port. Throws std::runtime_error when the port cannot be bound.
@@ -55,6 +57,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Connection> connections_;
+    std::vector<int> keptOpen_;
     std::thread thread_;
 };
 

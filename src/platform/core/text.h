@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 
 namespace platform {
+
+// The carriage return that joins the lines of operator messages.
+inline constexpr QChar CR{u'\r'};
 
 // Removes leading and trailing blanks and control characters (code 32 and below).
 QString trimBlanks(const QString& text);

@@ -17,8 +17,9 @@ struct Initializer {
     std::function<void(Connection&)> function;
 };
 
+// Never destroyed, for connections that outlive the other statics at exit.
 Initializer& initializer() {
-    static Initializer i;
+    static Initializer& i = *new Initializer;
     return i;
 }
 
@@ -43,11 +44,17 @@ std::shared_ptr<Connection> Connection::open(const QString& path) {
     impl->path = path;
     impl->db.open(path);
     configure(impl->db, path == kMemory);
-    registerOracleFunctions(impl->db.handle());
+    registerOracleFunctions(impl->db.handle(), &impl->session);
     impl->sequences = std::make_unique<SequenceStore>(path);
-    SequenceStore* sequences = impl->sequences.get();
-    registerSqlFunction(impl->db, QStringLiteral("oracle_nextval"), 1, [sequences](const RoutineArgs& args) {
-        return Variant(sequences->next(args.front().toText()));
+    Impl* state = impl.get();
+    registerSqlFunction(impl->db, QStringLiteral("oracle_nextval"), -1, [state](const RoutineArgs& args) {
+        const QString sequence = args.front().toText();
+        const qint64 uses = args.size() > 1 ? args[1].toInteger() : 1;
+        if (uses == 1) return Variant(state->sequences->next(sequence));
+        Impl::RowValue& row = state->rowValues[sequence];
+        if (row.left == 0) row = {state->sequences->next(sequence), uses};
+        --row.left;
+        return Variant(row.value);
     });
     std::shared_ptr<Connection> connection(new Connection(std::move(impl)));
     connection->impl_->self = connection.get();
@@ -99,6 +106,15 @@ void Connection::close() {
 }
 
 void Connection::setServerClockSkew(double days) { impl_->clockSkew = days; }
+
+void Connection::setDateLanguage(int language) {
+    // The module's numbering: 1 Portuguese, 2 Spanish, 3 English; others are Portuguese.
+    static constexpr oracle::DateLanguage kByNumber[] = {oracle::DateLanguage::Portuguese,
+                                                        oracle::DateLanguage::Spanish,
+                                                        oracle::DateLanguage::English};
+    impl_->session.dateLanguage = language >= 1 && language <= 3 ? kByNumber[language - 1]
+                                                                 : oracle::DateLanguage::Portuguese;
+}
 
 void Connection::login(const QString& user) {
     auto guard = lock();

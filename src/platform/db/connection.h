@@ -91,6 +91,9 @@ public:
     // The embedded server's clock is this machine's; a skew (days) lets a station see a
     // server whose clock differs, as a remote server's may.
     void setServerClockSkew(double days);
+    // The session's language of month and day names in dates (TO_CHAR with MONTH, DAY, …):
+    // 1 Portuguese (the default), 2 Spanish, 3 English, as the host hands LANGUAGE over.
+    void setDateLanguage(int language);
 
     // Serialises statements and transactions across threads.
     std::unique_lock<std::recursive_mutex> lock();

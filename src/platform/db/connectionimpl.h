@@ -11,6 +11,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
+#include "platform/db/oraclecall.h"
 #include "platform/db/sequencestore.h"
 #include "platform/db/sqlitedb.h"
 #include "platform/db/sqlvalue.h"
@@ -31,6 +32,7 @@ struct Connection::Impl {
     StatementCache statements{db, kCachedStatements};
     std::unique_ptr<SequenceStore> sequences;
     std::atomic<bool> open{false};
+    oracle::Session session;  // read by the Oracle functions while statements run
 
     mutable std::recursive_mutex mutex;
     QString user;
@@ -41,13 +43,18 @@ struct Connection::Impl {
     TextMap<TranslationPtr> translations;
     std::atomic<double> clockSkew{0.0};  // days the server's clock runs ahead of this one
     int depth = 0;  // open transaction levels: BEGIN, then one savepoint per level
+    // A NEXTVAL named n times in a statement: its value and how many more calls get it.
+    struct RowValue {
+        qint64 value = 0;
+        qint64 left = 0;
+    };
+    std::map<QString, RowValue> rowValues;  // by sequence, for the statement running
 
     void checkOpen() const;
     TranslationPtr translate(const QString& sql);
     // The values of the translation's parameters ?1, ?2, … (hidden ones included).
     std::vector<SqlValue> bindings(const dialect::Translation& t, const std::vector<BindValue>& params) const;
-    ResultSet runStatement(const QString& sql, const QSet<QString>& quoted,
-                           const std::vector<SqlValue>& values, dialect::StatementKind kind);
+    ResultSet runStatement(const dialect::Translation& t, const std::vector<SqlValue>& values);
     // The values of the one row of "SELECT a, b, …" (no values for an empty text).
     RoutineArgs evaluate(const QString& sql, const std::vector<SqlValue>& values);
     std::shared_ptr<Routine> findRoutine(const QString& dottedName) const;

@@ -15,8 +15,9 @@ struct Aliases {
     std::map<QString, Database*> byName;  // keys in lower case
 };
 
+// Never destroyed, so that a Database in a host's static storage can still leave it at exit.
 Aliases& aliases() {
-    static Aliases a;
+    static Aliases& a = *new Aliases;
     return a;
 }
 
@@ -55,6 +56,13 @@ QStringList Database::Params() const {
 void Database::setParams(const QStringList& lines) {
     std::lock_guard guard(mutex_);
     params_ = lines;
+    applyLanguage();
+}
+
+// A LANGUAGE parameter (the host's, handed over) is the session's date language too.
+void Database::applyLanguage() {
+    const QString language = paramValue(QStringLiteral("LANGUAGE"));
+    if (connection_ && !language.isEmpty()) connection_->setDateLanguage(language.trimmed().toInt());
 }
 
 QString Database::paramValue(const QString& name) const {
@@ -74,6 +82,7 @@ void Database::setHandle(Connection::Handle handle) {
     std::lock_guard guard(mutex_);
     connection_ = std::move(connection);
     ownsConnection_ = false;
+    applyLanguage();
 }
 
 Connection::Handle Database::Handle() const {
@@ -97,6 +106,7 @@ void Database::Open() {
     Connection::runInitializer(*connection);
     connection_ = std::move(connection);
     ownsConnection_ = true;
+    applyLanguage();
     if (AfterConnect) AfterConnect(*this);
 }
 

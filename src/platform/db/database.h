@@ -27,7 +27,8 @@ public:
     bool LoginPrompt = false;
     QString SessionName = QStringLiteral("Default");
 
-    // Lines name=value. Opening by itself reads "PATH" (or "SERVER NAME") and "USER NAME".
+    // Lines name=value. Opening by itself reads "PATH" (or "SERVER NAME") and "USER NAME";
+    // "LANGUAGE" (1 Portuguese, 2 Spanish, 3 English) sets the connection's date language.
     QStringList Params() const;
     void setParams(const QStringList& lines);
     QString paramValue(const QString& name) const;
@@ -58,6 +59,8 @@ public:
     void unregisterDataset(Dataset* dataset);
 
 private:
+    void applyLanguage();  // with the lock held
+
     QString name_;
     QStringList params_;
     std::shared_ptr<Connection> connection_;

@@ -50,10 +50,6 @@ const QSet<QString> kIgnoredSequenceOptions = {
     u"ORDER"_s,      u"NOORDER"_s,    u"MAXVALUE"_s, u"CACHE"_s,
 };
 
-[[noreturn]] void unsupported(const QString& what) {
-    throw DatabaseError(u"Unsupported in the embedded database: "_s + what);
-}
-
 // Positions of the tokens that are neither blanks nor comments.
 std::vector<size_t> significant(Tokens tokens) {
     std::vector<size_t> out;
@@ -227,6 +223,10 @@ void translateCreateSequence(Tokens tokens, Translation& out) {
 
 }  // namespace
 
+void unsupported(const QString& what) {
+    throw DatabaseError(u"Unsupported in the embedded database: "_s + what);
+}
+
 QString engineName(const QString& dotted) {
     return dotted.toLower().replace(u'.', u"__"_s);
 }
@@ -259,7 +259,8 @@ Translation translate(const QString& oracleSql, const Catalog& catalog) {
             out.kind = StatementKind::CreateSequence;
             translateCreateSequence(tokens, out);
         } else {
-            out.sql = rewrite(tokens, catalog, out.parameters);
+            out.sql = rewrite(tokens, catalog, out.parameters,
+                              out.kind == StatementKind::Select ? &out.columnTypes : nullptr);
         }
     }
     return out;

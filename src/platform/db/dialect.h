@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
+
+#include "platform/db/columntypes.h"
 
 namespace platform::db::dialect {
 
@@ -31,6 +34,9 @@ struct Translation {
     QStringList parameters;
     // Identifiers written in double quotes: result columns of these names keep their case.
     QSet<QString> quotedIdentifiers;
+    // Select: the Oracle type of each result column worked out from its expression;
+    // none where the values tell (empty: every column).
+    std::vector<std::optional<ColumnType>> columnTypes;
     std::vector<BlockStep> steps;  // Block
     QString role, password;        // SetRole
     QString sequence;              // CreateSequence: dotted name
@@ -44,10 +50,16 @@ struct Catalog {
     // Procedures called from blocks; when set, a block calling a routine that is neither
     // a procedure nor a function is refused.
     std::function<bool(const QString& dotted)> isProcedure;
+    // The declared types of the result columns of an engine statement (empty when it
+    // does not compile); tells the types of column references.
+    std::function<QStringList(const QString& engineSql)> declaredTypes;
 };
 
 // The engine name of a dotted database name: lower case, dots become "__".
 QString engineName(const QString& dotted);
+
+// Raises the DatabaseError "Unsupported in the embedded database: <what>".
+[[noreturn]] void unsupported(const QString& what);
 
 // Raises a DatabaseError for what the dialect does not support (for example an
 // unsupported construct inside a block).

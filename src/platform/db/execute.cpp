@@ -57,6 +57,7 @@ Connection::Impl::TranslationPtr Connection::Impl::translate(const QString& sql)
         [this](const QString& dotted) { return functions.contains(dotted.trimmed().toLower()); },
         [this](const QString& schema) { return schemas.contains(schema.trimmed().toLower()); },
         [this](const QString& dotted) { return procedures.contains(dotted.trimmed().toLower()); },
+        [this](const QString& engineSql) { return db.declaredTypes(engineSql); },
     };
     auto translation = std::make_shared<const dialect::Translation>(dialect::translate(sql, catalog));
     if (translations.size() >= kTranslationCacheLimit) translations.clear();
@@ -82,15 +83,16 @@ std::vector<SqlValue> Connection::Impl::bindings(const dialect::Translation& t,
     return values;
 }
 
-ResultSet Connection::Impl::runStatement(const QString& sql, const QSet<QString>& quoted,
-                                         const std::vector<SqlValue>& values, StatementKind kind) {
+ResultSet Connection::Impl::runStatement(const dialect::Translation& t, const std::vector<SqlValue>& values) {
+    const QString& sql = t.sql;
     const auto lease = statements.take(sql);
     SqliteStatement& statement = lease.statement();
     statement.bindNumbered(values);
-    if (statement.columnCount() > 0) return readRows(statement, quoted, lease.columns());
+    rowValues.clear();
+    if (statement.columnCount() > 0) return readRows(statement, t.quotedIdentifiers, t.columnTypes, lease.columns());
     statement.run();
     ResultSet result;
-    if (kind == StatementKind::Dml) result.rowsAffected = sqlite3_changes64(db.handle());
+    if (t.kind == StatementKind::Dml) result.rowsAffected = sqlite3_changes64(db.handle());
     return result;
 }
 
@@ -100,6 +102,7 @@ RoutineArgs Connection::Impl::evaluate(const QString& sql, const std::vector<Sql
     const auto lease = statements.take(sql);
     SqliteStatement& statement = lease.statement();
     statement.bindNumbered(values);
+    rowValues.clear();
     if (statement.step()) {
         for (int i = 0; i < statement.columnCount(); ++i) {
             args.push_back(fromSqlite(sqlite3_column_value(statement.handle(), i)));
@@ -147,11 +150,13 @@ ResultSet Connection::execute(const QString& sql, const std::vector<BindValue>& 
     const std::vector<SqlValue> values = impl_->bindings(*t, params);
     switch (t->kind) {
     case StatementKind::Select:
-    case StatementKind::Dml: return impl_->runStatement(t->sql, t->quotedIdentifiers, values, t->kind);
+    case StatementKind::Dml: return impl_->runStatement(*t, values);
     case StatementKind::Ddl: {
-        ResultSet result = impl_->runStatement(t->sql, t->quotedIdentifiers, values, t->kind);
-        // SQLite would compile the cached statements again; those on dropped tables go now.
+        ResultSet result = impl_->runStatement(*t, values);
+        // SQLite would compile the cached statements again; those on dropped tables go now,
+        // and so do the column types translations learnt from the old tables.
         impl_->statements.clear();
+        impl_->translations.clear();
         return result;
     }
     case StatementKind::Block: impl_->runBlock(*t, values); break;

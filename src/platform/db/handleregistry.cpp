@@ -23,8 +23,10 @@ struct Registry {
     std::map<Connection::Handle, std::weak_ptr<Connection>> live;
 };
 
+// Never destroyed: a host may keep a connection in static storage, and its destructor
+// runs after this file's statics would have gone.
 Registry& registry() {
-    static Registry r;
+    static Registry& r = *new Registry;
     return r;
 }
 }  // namespace

@@ -82,9 +82,15 @@ void Call::setError(const char* message) { sqlite3_result_error(context_, messag
 
 namespace {
 
+struct Registration {
+    const FunctionEntry* entry;
+    const Session* session;
+};
+
 void dispatch(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    const auto* entry = static_cast<const FunctionEntry*>(sqlite3_user_data(context));
-    Call call(context, argc, argv);
+    const auto* registration = static_cast<const Registration*>(sqlite3_user_data(context));
+    const FunctionEntry* entry = registration->entry;
+    Call call(context, argc, argv, registration->session);
     if (argc < entry->minArgs) return call.setError("ORA-00938: not enough arguments for function");
     try {
         entry->function(call);
@@ -95,15 +101,18 @@ void dispatch(sqlite3_context* context, int argc, sqlite3_value** argv) {
     }
 }
 
+void release(void* registration) { delete static_cast<Registration*>(registration); }
+
 }  // namespace
 
-void registerFunctions(sqlite3* db, std::span<const FunctionEntry> entries) {
+void registerFunctions(sqlite3* db, std::span<const FunctionEntry> entries, const Session* session) {
     for (const FunctionEntry& entry : entries) {
         const int last = entry.maxArgs < 0 ? entry.minArgs : entry.maxArgs;
         for (int n = entry.minArgs; n <= last; ++n) {
+            // On failure SQLite releases the registration itself.
             const int rc = sqlite3_create_function_v2(db, entry.name, entry.maxArgs < 0 ? -1 : n,
-                                                      SQLITE_UTF8 | entry.flags, const_cast<FunctionEntry*>(&entry),
-                                                      dispatch, nullptr, nullptr, nullptr);
+                                                      SQLITE_UTF8 | entry.flags, new Registration{&entry, session},
+                                                      dispatch, nullptr, nullptr, release);
             if (rc != SQLITE_OK) throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
         }
     }

@@ -6,14 +6,24 @@
 #include <sqlite3.h>
 
 #include <QString>
+#include <atomic>
 #include <span>
+
+#include "platform/db/oracledate.h"
 
 namespace platform::db::oracle {
 
+// The session settings the functions of one connection read.
+struct Session {
+    std::atomic<DateLanguage> dateLanguage{DateLanguage::Portuguese};
+};
+
 class Call {
 public:
-    Call(sqlite3_context* context, int argc, sqlite3_value** argv)
-        : context_(context), argc_(argc), argv_(argv) {}
+    Call(sqlite3_context* context, int argc, sqlite3_value** argv, const Session* session)
+        : context_(context), argc_(argc), argv_(argv), session_(session) {}
+
+    DateLanguage dateLanguage() const { return session_ ? session_->dateLanguage.load() : DateLanguage::Portuguese; }
 
     int count() const { return argc_; }
     // Null, or the empty text that Oracle holds as Null.
@@ -41,6 +51,7 @@ private:
     sqlite3_context* context_;
     int argc_;
     sqlite3_value** argv_;
+    const Session* session_;
 };
 
 #ifdef SQLITE_RESULT_SUBTYPE
@@ -64,8 +75,9 @@ struct FunctionEntry {
 };
 
 // Registers each entry once per argument count; errors the function raises fail the
-// statement with their message. Entries must outlive the connection.
-void registerFunctions(sqlite3* db, std::span<const FunctionEntry> entries);
+// statement with their message. Entries and the session (none: the defaults) must
+// outlive the connection.
+void registerFunctions(sqlite3* db, std::span<const FunctionEntry> entries, const Session* session);
 
 // The text functions (UPPER, SUBSTR, RPAD, the || operator, ...); in oracletextfunctions.cpp.
 void registerTextFunctions(sqlite3* db);

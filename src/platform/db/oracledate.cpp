@@ -2,7 +2,10 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QStringList>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "platform/core/datetime.h"
@@ -14,7 +17,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Field { Year, RoundYear, Year2, RoundYear2, Month, Day, Hour24, Hour12, Minute, Second, Meridian, FillMode, Literal };
+enum class Field {
+    Year, RoundYear, Year2, RoundYear2, Month, Day, Hour24, Hour12, Minute, Second, DayOfYear, DayOfWeek,
+    Quarter, WeekOfYear, IsoWeek, Julian, SecondOfDay, MonthName, MonthAbbreviation, DayName, DayAbbreviation,
+    Meridian, FillMode, Literal
+};
 
 struct DateElement {
     QStringView name;
@@ -22,14 +29,63 @@ struct DateElement {
     int width;
 };
 
-// Longest names first, so that HH24 wins over HH.
-constexpr std::array<DateElement, 14> kElements = {{
-    {u"HH24", Field::Hour24, 2}, {u"HH12", Field::Hour12, 2}, {u"YYYY", Field::Year, 4},
-    {u"RRRR", Field::RoundYear, 4}, {u"HH", Field::Hour12, 2}, {u"YY", Field::Year2, 2},
-    {u"RR", Field::RoundYear2, 2}, {u"MM", Field::Month, 2}, {u"DD", Field::Day, 2},
-    {u"MI", Field::Minute, 2}, {u"SS", Field::Second, 2}, {u"AM", Field::Meridian, 2},
-    {u"PM", Field::Meridian, 2}, {u"FM", Field::FillMode, 0},
+// Longest names first, so that HH24 wins over HH and DDD over DD and D. Names are
+// padded to the longest name of their kind unless FM is on.
+constexpr std::array<DateElement, 25> kElements = {{
+    {u"SSSSS", Field::SecondOfDay, 5}, {u"MONTH", Field::MonthName, 0}, {u"HH24", Field::Hour24, 2},
+    {u"HH12", Field::Hour12, 2}, {u"YYYY", Field::Year, 4}, {u"RRRR", Field::RoundYear, 4},
+    {u"DDD", Field::DayOfYear, 3}, {u"DAY", Field::DayName, 0}, {u"MON", Field::MonthAbbreviation, 0},
+    {u"HH", Field::Hour12, 2}, {u"YY", Field::Year2, 2}, {u"RR", Field::RoundYear2, 2},
+    {u"MM", Field::Month, 2}, {u"DD", Field::Day, 2}, {u"DY", Field::DayAbbreviation, 0},
+    {u"MI", Field::Minute, 2}, {u"SS", Field::Second, 2}, {u"WW", Field::WeekOfYear, 2},
+    {u"IW", Field::IsoWeek, 2}, {u"AM", Field::Meridian, 2}, {u"PM", Field::Meridian, 2},
+    {u"FM", Field::FillMode, 0}, {u"D", Field::DayOfWeek, 1}, {u"Q", Field::Quarter, 1},
+    {u"J", Field::Julian, 7},
 }};
+
+// Month and day names of each date language; weeks start on Sunday.
+struct DateNames {
+    QStringList months, monthAbbreviations, days, dayAbbreviations;
+};
+
+const std::array<DateNames, 3> kNames = {{
+    {{u"JANEIRO"_s, u"FEVEREIRO"_s, u"MARÇO"_s, u"ABRIL"_s, u"MAIO"_s, u"JUNHO"_s, u"JULHO"_s, u"AGOSTO"_s,
+      u"SETEMBRO"_s, u"OUTUBRO"_s, u"NOVEMBRO"_s, u"DEZEMBRO"_s},
+     {u"JAN"_s, u"FEV"_s, u"MAR"_s, u"ABR"_s, u"MAI"_s, u"JUN"_s, u"JUL"_s, u"AGO"_s, u"SET"_s, u"OUT"_s, u"NOV"_s, u"DEZ"_s},
+     {u"DOMINGO"_s, u"SEGUNDA-FEIRA"_s, u"TERÇA-FEIRA"_s, u"QUARTA-FEIRA"_s, u"QUINTA-FEIRA"_s, u"SEXTA-FEIRA"_s,
+      u"SÁBADO"_s},
+     {u"DOM"_s, u"SEG"_s, u"TER"_s, u"QUA"_s, u"QUI"_s, u"SEX"_s, u"SÁB"_s}},
+    {{u"ENERO"_s, u"FEBRERO"_s, u"MARZO"_s, u"ABRIL"_s, u"MAYO"_s, u"JUNIO"_s, u"JULIO"_s, u"AGOSTO"_s,
+      u"SEPTIEMBRE"_s, u"OCTUBRE"_s, u"NOVIEMBRE"_s, u"DICIEMBRE"_s},
+     {u"ENE"_s, u"FEB"_s, u"MAR"_s, u"ABR"_s, u"MAY"_s, u"JUN"_s, u"JUL"_s, u"AGO"_s, u"SEP"_s, u"OCT"_s, u"NOV"_s, u"DIC"_s},
+     {u"DOMINGO"_s, u"LUNES"_s, u"MARTES"_s, u"MIÉRCOLES"_s, u"JUEVES"_s, u"VIERNES"_s, u"SÁBADO"_s},
+     {u"DOM"_s, u"LUN"_s, u"MAR"_s, u"MIÉ"_s, u"JUE"_s, u"VIE"_s, u"SÁB"_s}},
+    {{u"JANUARY"_s, u"FEBRUARY"_s, u"MARCH"_s, u"APRIL"_s, u"MAY"_s, u"JUNE"_s, u"JULY"_s, u"AUGUST"_s,
+      u"SEPTEMBER"_s, u"OCTOBER"_s, u"NOVEMBER"_s, u"DECEMBER"_s},
+     {u"JAN"_s, u"FEB"_s, u"MAR"_s, u"APR"_s, u"MAY"_s, u"JUN"_s, u"JUL"_s, u"AUG"_s, u"SEP"_s, u"OCT"_s, u"NOV"_s, u"DEC"_s},
+     {u"SUNDAY"_s, u"MONDAY"_s, u"TUESDAY"_s, u"WEDNESDAY"_s, u"THURSDAY"_s, u"FRIDAY"_s, u"SATURDAY"_s},
+     {u"SUN"_s, u"MON"_s, u"TUE"_s, u"WED"_s, u"THU"_s, u"FRI"_s, u"SAT"_s}},
+}};
+
+const DateNames& namesIn(DateLanguage language) { return kNames.at(static_cast<size_t>(language)); }
+
+// The names an element writes; none for a number.
+const QStringList* namesOf(Field field, const DateNames& names) {
+    switch (field) {
+    case Field::MonthName: return &names.months;
+    case Field::MonthAbbreviation: return &names.monthAbbreviations;
+    case Field::DayName: return &names.days;
+    case Field::DayAbbreviation: return &names.dayAbbreviations;
+    default: return nullptr;
+    }
+}
+
+// A name in the letter case of the element as written: MONTH, Month or month.
+QString inCaseOf(const QString& name, const QString& element) {
+    if (element.at(0).isLower()) return name.toLower();
+    if (element.size() > 1 && element.at(1).isLower()) return name.left(1) + name.mid(1).toLower();
+    return name;
+}
 
 struct Element {
     Field field;
@@ -37,13 +93,19 @@ struct Element {
     QString text;  // a literal's text, or the element as written
 };
 
-std::optional<std::vector<Element>> readModel(const QString& model) {
+// The elements of a model, or the first text that is no element.
+struct Model {
+    std::vector<Element> elements;
+    QString unknown;
+};
+
+Model readModel(const QString& model) {
     std::vector<Element> out;
     for (qsizetype i = 0; i < model.size();) {
         const QChar c = model.at(i);
         if (c == u'"') {
             const qsizetype close = model.indexOf(u'"', i + 1);
-            if (close < 0) return std::nullopt;
+            if (close < 0) return {out, model.mid(i)};
             out.push_back({Field::Literal, 0, model.mid(i + 1, close - i - 1)});
             i = close + 1;
             continue;
@@ -56,17 +118,22 @@ std::optional<std::vector<Element>> readModel(const QString& model) {
         const auto entry = std::find_if(kElements.begin(), kElements.end(), [&](const DateElement& e) {
             return QStringView(model).mid(i, e.name.size()).compare(e.name, Qt::CaseInsensitive) == 0;
         });
-        if (entry == kElements.end()) return std::nullopt;
+        if (entry == kElements.end()) {
+            qsizetype end = i;
+            while (end < model.size() && model.at(end).isLetterOrNumber()) ++end;
+            return {out, model.mid(i, end - i)};
+        }
         out.push_back({entry->field, entry->width, model.mid(i, entry->name.size())});
         i += entry->name.size();
     }
-    return out;
+    return {out, {}};
 }
 
 std::vector<Element> elements(const QString& model) {
-    auto out = readModel(model);
-    if (!out) throw DatabaseError(u"ORA-01821: date format not recognized"_s);
-    return std::move(*out);
+    Model out = readModel(model);
+    if (!out.unknown.isEmpty())
+        throw DatabaseError(u"ORA-01821: date format not recognized: "_s + out.unknown);
+    return std::move(out.elements);
 }
 
 struct Parts {
@@ -87,7 +154,19 @@ double daysOf(const Parts& p) {
 }
 
 int numericValue(const Parts& p, Field field) {
+    const QDate date(p.year, p.month, p.day);
     switch (field) {
+    case Field::DayOfYear: return date.dayOfYear();
+    case Field::DayOfWeek: return date.dayOfWeek() % 7 + 1;
+    case Field::Quarter: return (p.month - 1) / 3 + 1;
+    case Field::WeekOfYear: return (date.dayOfYear() - 1) / 7 + 1;
+    case Field::IsoWeek: return date.weekNumber();
+    case Field::Julian: return static_cast<int>(date.toJulianDay());
+    case Field::SecondOfDay: return p.hour * 3600 + p.minute * 60 + p.second;
+    case Field::MonthName:
+    case Field::MonthAbbreviation: return p.month - 1;
+    case Field::DayName:
+    case Field::DayAbbreviation: return date.dayOfWeek() % 7;
     case Field::Year2:
     case Field::RoundYear2: return p.year % 100;
     case Field::Month: return p.month;
@@ -114,7 +193,7 @@ void check(bool ok, const char* message) {
 
 class DateReader {
 public:
-    explicit DateReader(const QString& text) : text_(text) {
+    DateReader(const QString& text, const DateNames& names) : text_(text), names_(names) {
         const QDate today = QDate::currentDate();
         currentYear_ = today.year();
         parts_.year = today.year();
@@ -129,6 +208,12 @@ public:
         }
         skip([](QChar c) { return c.isSpace(); });
         check(pos_ == text_.size(), "ORA-01830: date format picture ends before converting entire input string");
+        if (dayOfYear_) {
+            const QDate date = QDate(parts_.year, 1, 1).addDays(*dayOfYear_ - 1);
+            check(*dayOfYear_ >= 1 && date.year() == parts_.year, "ORA-01848: day of year must be between 1 and 365 (366 for leap year)");
+            parts_.month = date.month();
+            parts_.day = date.day();
+        }
         if (hour12_) {
             check(parts_.hour >= 1 && parts_.hour <= 12, "ORA-01849: hour must be between 1 and 12");
             parts_.hour = parts_.hour % 12 + (pm_ ? 12 : 0);
@@ -168,6 +253,13 @@ private:
                   "ORA-01861: literal does not match format string");
             pos_ += e.text.size();
             return;
+        case Field::MonthName:
+        case Field::MonthAbbreviation: parts_.month = name(names_.months, names_.monthAbbreviations, "ORA-01843: not a valid month") + 1; return;
+        case Field::DayName:
+        case Field::DayAbbreviation: name(names_.days, names_.dayAbbreviations, "ORA-01846: not a valid day of the week"); return;
+        case Field::Quarter:
+        case Field::WeekOfYear:
+        case Field::IsoWeek: check(false, "ORA-01820: format code cannot appear in date input format"); return;
         case Field::Meridian: {
             const QString word = text_.mid(pos_, 2).toUpper();
             check(word == u"AM" || word == u"PM", "ORA-01855: AM/A.M. or PM/P.M. required");
@@ -188,15 +280,48 @@ private:
         case Field::Hour12: hour12_ = true; [[fallthrough]];
         case Field::Hour24: parts_.hour = value; break;
         case Field::Minute: parts_.minute = value; break;
+        case Field::DayOfYear: dayOfYear_ = value; break;
+        case Field::DayOfWeek: break;
+        case Field::Julian: {
+            const QDate date = QDate::fromJulianDay(value);
+            check(date.isValid() && date.year() >= 1, "ORA-01854: julian date must be between 1 and 5373484");
+            parts_.year = date.year();
+            parts_.month = date.month();
+            parts_.day = date.day();
+            break;
+        }
+        case Field::SecondOfDay:
+            check(value < 86400, "ORA-01853: seconds in day must be between 0 and 86399");
+            parts_.hour = value / 3600;
+            parts_.minute = value / 60 % 60;
+            parts_.second = value % 60;
+            break;
         default: parts_.second = value; break;
         }
     }
 
+    // The index of the full name or abbreviation at the reading position, longest first.
+    int name(const QStringList& full, const QStringList& abbreviations, const char* invalid) {
+        skip([](QChar c) { return c.isSpace(); });
+        for (const QStringList* names : {&full, &abbreviations}) {
+            for (qsizetype k = 0; k < names->size(); ++k) {
+                const QString& n = names->at(k);
+                if (QStringView(text_).mid(pos_, n.size()).compare(n, Qt::CaseInsensitive) != 0) continue;
+                pos_ += n.size();
+                return static_cast<int>(k);
+            }
+        }
+        check(false, invalid);
+        return 0;
+    }
+
     const QString& text_;
+    const DateNames& names_;
     qsizetype pos_ = 0;
     Parts parts_;
     int currentYear_ = 0;
     int digits_ = 0;
+    std::optional<int> dayOfYear_;
     bool hour12_ = false;
     bool pm_ = false;
 };
@@ -213,7 +338,8 @@ const QHash<QString, Unit> kUnits = {
 
 }  // namespace
 
-QString formatDate(double days, const QString& model) {
+QString formatDate(double days, const QString& model, DateLanguage language) {
+    const DateNames& dateNames = namesIn(language);
     const Parts p = partsOf(days);
     QString out;
     bool fill = false;
@@ -226,6 +352,21 @@ QString formatDate(double days, const QString& model) {
             out += e.text.at(0).isLower() ? word.toLower() : word;
             break;
         }
+        case Field::MonthName:
+        case Field::MonthAbbreviation:
+        case Field::DayName:
+        case Field::DayAbbreviation: {
+            const QStringList& names = *namesOf(e.field, dateNames);
+            QString name = inCaseOf(names.at(numericValue(p, e.field)), e.text);
+            if (!fill) {
+                const auto longest = std::max_element(names.begin(), names.end(), [](const QString& a, const QString& b) {
+                    return a.size() < b.size();
+                });
+                name = name.leftJustified(longest->size());
+            }
+            out += name;
+            break;
+        }
         default: {
             const QString digits = QString::number(numericValue(p, e.field));
             out += fill ? digits : digits.rightJustified(e.width, u'0');
@@ -235,9 +376,44 @@ QString formatDate(double days, const QString& model) {
     return out;
 }
 
-bool isDateModel(const QString& model) { return readModel(model).has_value(); }
+bool isDateModel(const QString& model) {
+    const Model m = readModel(model);
+    return std::any_of(m.elements.begin(), m.elements.end(), [](const Element& e) {
+        return e.field != Field::Literal && e.field != Field::FillMode;
+    });
+}
 
-double parseDate(const QString& text, const QString& model) { return DateReader(text).read(elements(model)); }
+double parseDate(const QString& text, const QString& model, DateLanguage language) {
+    return DateReader(text, namesIn(language)).read(elements(model));
+}
+
+namespace {
+
+double timeOfDay(double days) { return days - std::floor(days); }
+
+bool isLastDay(const QDate& d) { return d.day() == d.daysInMonth(); }
+
+}  // namespace
+
+double addMonths(double days, int months) {
+    const QDate from = DateTime(days).date();
+    QDate to = from.addMonths(months);  // Qt keeps the day or takes the month's last
+    if (isLastDay(from)) to = QDate(to.year(), to.month(), to.daysInMonth());
+    return daysOf({to.year(), to.month(), to.day()}) + timeOfDay(days);
+}
+
+double lastDay(double days) {
+    const QDate d = DateTime(days).date();
+    return daysOf({d.year(), d.month(), d.daysInMonth()}) + timeOfDay(days);
+}
+
+double monthsBetween(double later, double earlier) {
+    const QDate a = DateTime(later).date();
+    const QDate b = DateTime(earlier).date();
+    const int months = (a.year() - b.year()) * 12 + a.month() - b.month();
+    if (a.day() == b.day() || (isLastDay(a) && isLastDay(b))) return months;
+    return months + (a.day() - b.day() + timeOfDay(later) - timeOfDay(earlier)) / 31.0;
+}
 
 double truncDate(double days, const QString& unitText) {
     const auto unit = kUnits.find(unitText.trimmed().toUpper());

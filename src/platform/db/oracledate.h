@@ -10,16 +10,29 @@ namespace platform::db::oracle {
 // The date model used where Oracle would take the session's date format.
 inline const QString kDefaultDateModel = QStringLiteral("DD/MM/YYYY");
 
-// TO_CHAR(date, model) with the elements YYYY RRRR YY RR MM DD HH24 HH12 HH MI SS AM PM,
-// the modifier FM, punctuation and "quoted text"; raises ORA-01821 for other elements.
-QString formatDate(double days, const QString& model);
-// Whether a format model is made of those elements only.
+// The language of month and day names: the session's, Portuguese unless it says otherwise.
+enum class DateLanguage { Portuguese, Spanish, English };
+
+// TO_CHAR(date, model) with the elements YYYY RRRR YY RR MM DD DDD D HH24 HH12 HH MI SS
+// SSSSS AM PM Q WW IW J, the names MONTH MON DAY DY, the modifier FM,
+// punctuation and "quoted text"; raises ORA-01821 naming any other element.
+QString formatDate(double days, const QString& model, DateLanguage language = DateLanguage::Portuguese);
+// Whether a format model has a date element (an unknown one after it is the date
+// model's error).
 bool isDateModel(const QString& model);
 
-// TO_DATE(text, model) with the same elements. Missing parts default as in Oracle: the
-// current year and month, day 1, midnight. Raises Oracle's errors for text that does
-// not fit.
-double parseDate(const QString& text, const QString& model);
+// TO_DATE(text, model) with the same elements but Q, WW and IW (ORA-01820). Missing parts
+// default as in Oracle: the current year and month, day 1, midnight. Raises Oracle's
+// errors for text that does not fit.
+double parseDate(const QString& text, const QString& model, DateLanguage language = DateLanguage::Portuguese);
+
+// ADD_MONTHS: the last day of a month stays the last day; a day the target month lacks
+// becomes its last day.
+double addMonths(double days, int months);
+double lastDay(double days);
+// MONTHS_BETWEEN: whole months when both days are the same day of the month or both
+// last days, else the rest counted in 31sts of a month.
+double monthsBetween(double later, double earlier);
 
 // TRUNC(date, unit): YYYY (and its spellings), Q, MM, DD, HH, MI; ORA-01899 otherwise.
 double truncDate(double days, const QString& unit);

@@ -79,7 +79,7 @@ void toChar(Call& c) {
     // A date model makes a plain number a date (SYSDATE is bound as one).
     if (c.isDate(0) || (!oracle::isNumberModel(model) && oracle::isDateModel(model))) {
         const double days = c.isNumeric(0) ? c.number(0) : oracle::parseDate(c.text(0), oracle::kDefaultDateModel);
-        return c.setText(oracle::formatDate(days, model));
+        return c.setText(oracle::formatDate(days, model, c.dateLanguage()));
     }
     const auto characters = c.count() > 2 ? oracle::numericCharacters(c.text(2)) : oracle::NumericCharacters{};
     c.setText(oracle::formatNumber(c.number(0), model, characters));
@@ -103,14 +103,53 @@ void markDate(Call& c) {
 void toDate(Call& c) {
     if (c.anyNull()) return c.setNull();
     if (c.isNumeric(0)) return c.setDate(c.number(0));
-    c.setDate(oracle::parseDate(c.text(0), c.count() > 1 ? c.text(1) : oracle::kDefaultDateModel));
+    c.setDate(oracle::parseDate(c.text(0), c.count() > 1 ? c.text(1) : oracle::kDefaultDateModel, c.dateLanguage()));
+}
+
+void addMonths(Call& c) {
+    if (c.anyNull()) return c.setNull();
+    c.setDate(oracle::addMonths(c.number(0), static_cast<int>(c.whole(1))));
+}
+
+void lastDay(Call& c) {
+    if (c.anyNull()) return c.setNull();
+    c.setDate(oracle::lastDay(c.number(0)));
+}
+
+void monthsBetween(Call& c) {
+    if (c.anyNull()) return c.setNull();
+    c.setNumber(oracle::monthsBetween(c.number(0), c.number(1)));
+}
+
+// The divisor of the / operator: Oracle refuses zero where SQLite gives Null.
+void divisor(Call& c) {
+    if (!c.isNull(0) && c.number(0) == 0) return c.setError("ORA-01476: divisor is equal to zero");
+    c.setArgument(0);
+}
+
+// A comparison of a text with a value: the text converts to the value's type, a number
+// or a date, as Oracle converts implicitly; two texts compare as texts. -1, 0 or 1.
+void compare(Call& c) {
+    if (c.anyNull()) return c.setNull();
+    const auto convertedNumber = [&c](int i) {
+        if (c.isNumeric(i)) return c.number(i);
+        return c.isDate(1 - i) ? oracle::parseDate(c.text(i), oracle::kDefaultDateModel) : c.number(i);
+    };
+    if (!c.isNumeric(0) && !c.isNumeric(1)) {
+        const QString a = c.text(0);
+        const QString b = c.text(1);
+        return c.setInteger(a < b ? -1 : a > b ? 1 : 0);
+    }
+    const double a = convertedNumber(0);
+    const double b = convertedNumber(1);
+    c.setInteger(a < b ? -1 : a > b ? 1 : 0);
 }
 
 using oracle::kMarksDates;
 using oracle::kPure;
 using oracle::kPureMarksDates;
 
-const std::array<oracle::FunctionEntry, 11> kFunctions = {{
+const std::array<oracle::FunctionEntry, 16> kFunctions = {{
     {"nvl", 2, 2, nvl, kPureMarksDates},
     {"nvl2", 3, 3, nvl2, kPureMarksDates},
     {"decode", 3, -1, decode, kPureMarksDates},
@@ -123,12 +162,17 @@ const std::array<oracle::FunctionEntry, 11> kFunctions = {{
     // The current month and year fill in what the text leaves out.
     {"to_date", 1, 3, toDate, kMarksDates},
     {"oracle_date", 1, 1, markDate, kPureMarksDates},
+    {"add_months", 2, 2, addMonths, kPureMarksDates},
+    {"last_day", 1, 1, lastDay, kPureMarksDates},
+    {"months_between", 2, 2, monthsBetween, kPure},
+    {"oracle_divisor", 1, 1, divisor, kPure},
+    {"oracle_compare", 2, 2, compare, kPure},
 }};
 
 }  // namespace
 
-void registerOracleFunctions(sqlite3* db) {
-    oracle::registerFunctions(db, kFunctions);
+void registerOracleFunctions(sqlite3* db, const oracle::Session* session) {
+    oracle::registerFunctions(db, kFunctions, session);
     oracle::registerTextFunctions(db);
 }
 

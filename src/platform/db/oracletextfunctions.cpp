@@ -81,6 +81,29 @@ void instr(Call& c) {
     c.setInteger(static_cast<qint64>(found) + 1);
 }
 
+// CHR and ASCII work on Unicode code points, the database's character set being UTF-8.
+void chr(Call& c) {
+    if (c.isNull(0)) return c.setNull();
+    const char32_t code = static_cast<char32_t>(c.whole(0));
+    c.setText(QString::fromUcs4(&code, 1));
+}
+
+void ascii(Call& c) {
+    if (c.isNull(0)) return c.setNull();
+    c.setInteger(static_cast<qint64>(chars(c.text(0)).front()));
+}
+
+// Words are runs of letters and digits; each begins in upper case, the rest in lower.
+void initcap(Call& c) {
+    QString s = c.text(0).toLower();
+    bool start = true;
+    for (QChar& ch : s) {
+        if (start) ch = ch.toUpper();
+        start = !ch.isLetterOrNumber();
+    }
+    c.setText(s);
+}
+
 void replace(Call& c) {
     if (c.isNull(0)) return c.setNull();
     if (c.isNull(1)) return c.setText(c.text(0));
@@ -99,10 +122,13 @@ void concat(Call& c) {
     c.setText(out);
 }
 
-const std::array<FunctionEntry, 12> kTextFunctions = {{
+const std::array<FunctionEntry, 15> kTextFunctions = {{
     {"upper", 1, 1, upper, kPure},
     {"lower", 1, 1, lower, kPure},
-    {"trim", 1, 1, trim<true, true>, kPure},
+    {"trim", 1, 2, trim<true, true>, kPure},
+    {"chr", 1, 1, chr, kPure},
+    {"ascii", 1, 1, ascii, kPure},
+    {"initcap", 1, 1, initcap, kPure},
     {"ltrim", 1, 2, trim<true, false>, kPure},
     {"rtrim", 1, 2, trim<false, true>, kPure},
     {"lpad", 2, 3, pad<true>, kPure},
@@ -116,6 +142,6 @@ const std::array<FunctionEntry, 12> kTextFunctions = {{
 
 }  // namespace
 
-void registerTextFunctions(sqlite3* db) { registerFunctions(db, kTextFunctions); }
+void registerTextFunctions(sqlite3* db) { registerFunctions(db, kTextFunctions, nullptr); }
 
 }  // namespace platform::db::oracle

@@ -75,16 +75,20 @@ QString uniqueName(const QString& name, QSet<QString>& taken) {
     return result;
 }
 
-ResultColumns describe(const SqliteStatement& statement, const QSet<QString>& quotedIdentifiers) {
+ResultColumns describe(const SqliteStatement& statement, const QSet<QString>& quotedIdentifiers,
+                       const std::vector<std::optional<ColumnType>>& types) {
+    const bool typed = types.size() == static_cast<size_t>(statement.columnCount());
     ResultColumns known{{}, quotedIdentifiers, statement.recompilations()};
     QSet<QString> taken;
     for (int i = 0; i < statement.columnCount(); ++i) {
         QString name = statement.columnName(i);
         if (!quotedIdentifiers.contains(name)) name = name.toUpper();
         ColumnInfo info{uniqueName(name, taken), ftUnknown, 0};
-        if (const auto declared = declaredColumnType(statement.declaredType(i))) {
-            info.type = declared->type;
-            info.size = declared->size;
+        auto type = declaredColumnType(statement.declaredType(i));
+        if (!type && typed) type = types[static_cast<size_t>(i)];
+        if (type) {
+            info.type = type->type;
+            info.size = type->size;
         }
         known.columns.push_back(info);
     }
@@ -93,11 +97,12 @@ ResultColumns describe(const SqliteStatement& statement, const QSet<QString>& qu
 
 }  // namespace
 
-ResultSet readRows(SqliteStatement& statement, const QSet<QString>& quotedIdentifiers, ResultColumns& known) {
+ResultSet readRows(SqliteStatement& statement, const QSet<QString>& quotedIdentifiers,
+                   const std::vector<std::optional<ColumnType>>& types, ResultColumns& known) {
     // SQLite compiles the statement again, inside the first step, when the schema changed.
     bool more = statement.step();
     if (known.compilation != statement.recompilations() || known.quotedIdentifiers != quotedIdentifiers) {
-        known = describe(statement, quotedIdentifiers);
+        known = describe(statement, quotedIdentifiers, types);
     }
     sqlite3_stmt* stmt = statement.handle();
     ResultSet result;
@@ -114,7 +119,7 @@ ResultSet readRows(SqliteStatement& statement, const QSet<QString>& quotedIdenti
                 info.type = valueColumnType(storage, sqlite3_value_subtype(sqlite3_column_value(stmt, i)));
             }
             Variant value = readValue(stmt, i, storage, valueClass(info.type));
-            if (known.columns[c].type == ftUnknown && info.type == ftString) {
+            if (known.columns[c].size == 0 && info.type == ftString) {
                 info.size = std::max(info.size, static_cast<int>(value.toText().size()));
             }
             row.push_back(std::move(value));

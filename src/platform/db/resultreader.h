@@ -4,8 +4,10 @@
 
 #include <QSet>
 #include <QString>
+#include <optional>
 #include <vector>
 
+#include "platform/db/columntypes.h"
 #include "platform/db/connection.h"
 
 namespace platform::db {
@@ -24,6 +26,9 @@ struct ResultColumns {
 // unless the statement quoted them; a repeated name gets "_1", "_2", … in select-list
 // order. Values take the column's type. `known` is what an earlier run of the same
 // statement learnt; it is brought up to date.
-ResultSet readRows(SqliteStatement& statement, const QSet<QString>& quotedIdentifiers, ResultColumns& known);
+// `types` are the Oracle types of columns without a declared type, as the statement's
+// expressions give them (see dialect::Translation::columnTypes).
+ResultSet readRows(SqliteStatement& statement, const QSet<QString>& quotedIdentifiers,
+                   const std::vector<std::optional<ColumnType>>& types, ResultColumns& known);
 
 }  // namespace platform::db

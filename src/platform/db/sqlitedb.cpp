@@ -22,6 +22,10 @@ void SqliteDb::open(const QString& path) {
         throw DatabaseError(message);
     }
     sqlite3_extended_result_codes(db, 1);
+    // A double-quoted name is always a name, as in Oracle; SQLite would otherwise take one
+    // that names no column for a text literal.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     db_ = db;
 }
 
@@ -35,9 +39,36 @@ void SqliteDb::exec(const QString& sql) {
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) raise();
 }
 
+QStringList SqliteDb::declaredTypes(const QString& sql) {
+    QStringList types;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK || !stmt) return types;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) types << QString::fromUtf8(sqlite3_column_decltype(stmt, i));
+    sqlite3_finalize(stmt);
+    return types;
+}
+
 void SqliteDb::raise() {
     if (parked_) std::rethrow_exception(std::exchange(parked_, nullptr));
-    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)));
+    throw DatabaseError(oracleMessage(QString::fromUtf8(sqlite3_errmsg(db_))));
+}
+
+namespace {
+
+// Engine messages of unknown names, which Oracle reports as invalid identifiers.
+constexpr QLatin1StringView kUnknownNames[] = {QLatin1StringView("no such column: "),
+                                               QLatin1StringView("no such function: ")};
+
+}  // namespace
+
+QString oracleMessage(const QString& engineMessage) {
+    for (const QLatin1StringView prefix : kUnknownNames) {
+        if (!engineMessage.startsWith(prefix)) continue;
+        // The engine name of a dotted name ("korva__f") is shown dotted.
+        QString name = engineMessage.mid(prefix.size()).toUpper().replace(QStringLiteral("__"), QStringLiteral("."));
+        return QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(name);
+    }
+    return engineMessage;
 }
 
 }  // namespace platform::db

@@ -3,6 +3,7 @@
 // Internal to platform/db: one SQLite connection handle and its error reporting.
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 
 struct sqlite3;
@@ -12,6 +13,9 @@ namespace platform::db {
 // Owns a sqlite3 handle. An exception thrown inside a callback (a host routine called
 // from SQL) is parked here and raised again by the statement that ran the callback,
 // so the caller sees the routine's own error.
+// SQLite's message in Oracle's words where Oracle has its own (an unknown name).
+QString oracleMessage(const QString& engineMessage);
+
 class SqliteDb {
 public:
     SqliteDb() = default;
@@ -27,6 +31,8 @@ public:
 
     // Runs statements without parameters or rows (pragmas, transaction control).
     void exec(const QString& sql);
+    // The declared types of the statement's result columns; empty when it does not compile.
+    QStringList declaredTypes(const QString& sql);
 
     void park(std::exception_ptr error) { parked_ = std::move(error); }
     // Raises the parked exception, or a DatabaseError with SQLite's own message.

@@ -29,7 +29,7 @@ SqliteStatement::SqliteStatement(SqliteDb& db, const QString& sql) : db_(db) {
         sqlite3_stmt* next = nullptr;
         const int rc = sqlite3_prepare_v2(db.handle(), tail, -1, &next, nullptr);
         const QString message = rc != SQLITE_OK
-                                    ? QString::fromUtf8(sqlite3_errmsg(db.handle()))
+                                    ? oracleMessage(QString::fromUtf8(sqlite3_errmsg(db.handle())))
                                     : QStringLiteral("ORA-00933: SQL command not properly ended");
         sqlite3_finalize(next);
         if (rc != SQLITE_OK || next) {

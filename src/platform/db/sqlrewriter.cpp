@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QSet>
-#include <map>
 #include <optional>
+
+#include "platform/db/expressiontypes.h"
+#include "platform/db/sqlnode.h"
 
 namespace platform::db::dialect {
 
@@ -33,26 +35,12 @@ const QSet<QString> kOrderByEnds = {
     u"GROUPS"_s, u"UNION"_s, u"MINUS"_s, u"INTERSECT"_s, u"EXCEPT"_s,
 };
 
+const QString kNextval = u"oracle_nextval('"_s;
+
 bool has(const std::function<bool(const QString&)>& predicate, const QString& name) {
     return predicate && predicate(name);
 }
 
-// A piece of the rewritten statement: a leaf, a parenthesised group or a CASE ... END.
-struct Node {
-    enum class Kind { Trivia, Keyword, Operand, Symbol, Group, Case, Close, CaseEnd } kind;
-    QString text;   // a leaf's text, or the opening text of a group or CASE
-    QString close;  // the closing text of a group or CASE, empty when missing
-    std::vector<Node> children;
-
-    bool is(Kind k) const { return kind == k; }
-    bool isSymbol(QStringView s) const { return kind == Kind::Symbol && text == s; }
-    bool isWord(QStringView w) const {
-        return (kind == Kind::Keyword || kind == Kind::Operand) &&
-               text.compare(w, Qt::CaseInsensitive) == 0;
-    }
-    bool isSign() const { return isSymbol(u"+") || isSymbol(u"-"); }
-};
-using NK = Node::Kind;
 
 // First pass: tokens to leaves, with parameters, hidden values and dotted names rewritten.
 class LeafBuilder {
@@ -62,6 +50,7 @@ public:
 
     std::vector<Node> run() {
         for (i_ = 0; i_ < tokens_.size();) step();
+        countNextvals();
         return std::move(leaves_);
     }
 
@@ -124,11 +113,25 @@ private:
         if (upper == u"USER" && !callFollows(i_ + 1)) return push(NK::Operand, parameter(u"__USER"_s));
         if (upper == u"CASE") return push(NK::Case, t.text);
         if (upper == u"END") return push(NK::CaseEnd, t.text);
+        if (upper == u"MINUS") return push(NK::Keyword, u"EXCEPT"_s);
         // Oracle's DELETE may leave out FROM; SQLite's may not.
         const Token* after = nextSignificant(i_ + 1);
         if (first_ && upper == u"DELETE" && !(after && after->isWord(u"FROM")))
             return push(NK::Keyword, t.text + u" FROM"_s);
         push(kKeywords.contains(upper) ? NK::Keyword : NK::Operand, t.text);
+    }
+
+    // Oracle gives every NEXTVAL of one sequence in a row the same value: a sequence
+    // named n times tells oracle_nextval so, and it hands out each value n times.
+    void countNextvals() {
+        QHash<QString, int> counts;
+        for (const Node& leaf : leaves_) {
+            if (leaf.text.startsWith(kNextval)) ++counts[leaf.text];
+        }
+        for (Node& leaf : leaves_) {
+            const int count = counts.value(leaf.text);
+            if (count > 1) leaf.text.insert(leaf.text.size() - 1, u", "_s + QString::number(count));
+        }
     }
 
     QString dotted(size_t end) const {
@@ -141,7 +144,7 @@ private:
         const QString joined = parts.join(u'.');
         if (plain && parts.last().compare(u"NEXTVAL", Qt::CaseInsensitive) == 0) {
             const QString sequence = parts.mid(0, parts.size() - 1).join(u'.').toLower();
-            return u"oracle_nextval('"_s + sequence + u"')"_s;
+            return kNextval + sequence + u"')"_s;
         }
         if (plain && parts.size() <= 3 && has(catalog_.isFunction, joined)) {
             return engineName(joined) + (callFollows(end) ? QString() : u"()"_s);
@@ -187,96 +190,152 @@ std::vector<Node> buildTree(std::vector<Node>& leaves, size_t& i, std::optional<
     return seq;
 }
 
-// Third pass: the text of a sequence, with || chains and ORDER BY terms rewritten.
+// Comparison operators, after which a text may need Oracle's implicit conversion.
+const QSet<QString> kComparisons = {u"="_s, u"<>"_s, u"!="_s, u"<"_s, u">"_s, u"<="_s, u">="_s};
+
+// Fourth pass: the text of a sequence, with Oracle's operators where SQLite's differ:
+// || binds like + and - (looser than * and /), division is exact and fails on zero, a
+// text compared with a computed value is converted as Oracle converts it, and ORDER BY
+// sorts Nulls as Oracle does.
 class Emitter {
 public:
-    explicit Emitter(const std::vector<Node>& seq) : seq_(seq) {
-        for (size_t i = 0; i < seq.size(); ++i) {
-            if (!seq[i].is(NK::Trivia)) sig_.push_back(i);
-        }
-        findChains();
+    explicit Emitter(const std::vector<Node>& seq) : seq_(seq), sig_(significantNodes(seq)) {
+        findExpressions();
         findOrderTerms();
     }
 
     QString text() const {
         QString out;
-        for (size_t i = 0; i < seq_.size();) {
-            size_t last = i;
-            if (const auto chain = chains_.find(i); chain != chains_.end()) {
-                QStringList operands;
-                for (const auto& [from, to] : chain->second) operands << range(from, to);
-                out += u"oracle_concat("_s + operands.join(u", "_s) + u')';
-                last = chain->second.back().second;
-            } else {
-                out += node(seq_[i]);
-            }
-            out += suffixes_.value(last);
-            i = last + 1;
+        for (size_t i = 0; i < seq_.size(); ++i) {
+            out += prefixes_.value(i);
+            const auto replaced = replaced_.constFind(i);
+            out += replaced != replaced_.cend() ? *replaced : node(seq_[i]);
+            out += suffixes_.value(i);
         }
         return out;
     }
 
 private:
-    using Range = std::pair<size_t, size_t>;
+    // Significant positions: a term's first and last.
+    struct Term {
+        size_t first, last;
+    };
+    // Terms joined by +, - and ||; `ops` are the operators' positions, `end` the
+    // position after the last term.
+    struct Sum {
+        std::vector<Term> terms;
+        std::vector<size_t> ops;
+        size_t end = 0;
+    };
 
     static QString node(const Node& n) {
         switch (n.kind) {
         case NK::Group:
         case NK::Case: return n.text + Emitter(n.children).text() + n.close;
-        // Oracle divides exactly; SQLite would cut integer quotients.
-        case NK::Symbol: return n.text == u"/" ? u"* 1.0 /"_s : n.text;
         default: return n.text;
         }
     }
 
-    QString range(size_t from, size_t to) const {
-        QString out;
-        for (size_t i = from; i <= to; ++i) out += node(seq_[i]);
-        return out;
-    }
-
     const Node& at(size_t s) const { return seq_[sig_[s]]; }
 
-    // The first significant position of the operand that ends at s, if any. Operands
-    // are what binds tighter than || in SQLite: a signed primary.
-    std::optional<size_t> operandStart(size_t s) const {
-        size_t start = s;
-        if (at(s).is(NK::Group)) {
-            if (s > 0 && at(s - 1).is(NK::Operand)) start = s - 1;
-        } else if (!at(s).is(NK::Operand) && !at(s).is(NK::Case)) {
-            return std::nullopt;
-        }
-        while (start > 0 && at(start - 1).isSign() &&
-               (start == 1 || at(start - 2).is(NK::Keyword) || at(start - 2).is(NK::Symbol))) {
-            --start;
-        }
-        return start;
-    }
-
-    // The last significant position of the operand that starts at s, if any.
-    std::optional<size_t> operandEnd(size_t s) const {
+    // The position after the factor at s (signs, then a value, a call, a group or a CASE).
+    std::optional<size_t> factorEnd(size_t s) const {
         while (s < sig_.size() && at(s).isSign()) ++s;
         if (s >= sig_.size()) return std::nullopt;
-        if (at(s).is(NK::Operand)) {
-            return s + 1 < sig_.size() && at(s + 1).is(NK::Group) ? s + 1 : s;
-        }
-        if (at(s).is(NK::Group) || at(s).is(NK::Case)) return s;
+        if (at(s).is(NK::Operand)) return s + 1 < sig_.size() && at(s + 1).is(NK::Group) ? s + 2 : s + 1;
+        if (at(s).is(NK::Group) || at(s).is(NK::Case)) return s + 1;
         return std::nullopt;
     }
 
-    void findChains() {
-        for (size_t s = 1; s < sig_.size(); ++s) {
-            if (!at(s).isSymbol(u"||")) continue;
-            const auto start = operandStart(s - 1);
-            if (!start) continue;
-            std::vector<Range> operands{{sig_[*start], sig_[s - 1]}};
-            while (s < sig_.size() && at(s).isSymbol(u"||")) {
-                const auto end = operandEnd(s + 1);
-                if (!end) break;
-                operands.push_back({sig_[s + 1], sig_[*end]});
-                s = *end + 1;
+    // The position after the term at s (factors joined by * and /); divisions are
+    // rewritten on the way.
+    std::optional<size_t> termEnd(size_t s) {
+        std::optional<size_t> end = factorEnd(s);
+        while (end && *end < sig_.size() && (at(*end).isSymbol(u"*") || at(*end).isSymbol(u"/"))) {
+            const std::optional<size_t> next = factorEnd(*end + 1);
+            if (!next) break;
+            if (at(*end).isSymbol(u"/")) {
+                // Oracle divides exactly, and raises an error for a zero divisor.
+                replaced_[sig_[*end]] = u"* 1.0 /"_s;
+                prefixes_[sig_[*end + 1]].prepend(u"oracle_divisor("_s);
+                suffixes_[sig_[*next - 1]] += u')';
             }
-            if (operands.size() > 1) chains_.emplace(operands.front().first, std::move(operands));
+            end = next;
+        }
+        return end;
+    }
+
+    std::optional<Sum> sumAt(size_t s) {
+        const std::optional<size_t> first = termEnd(s);
+        if (!first) return std::nullopt;
+        Sum sum{{{s, *first - 1}}, {}, *first};
+        while (sum.end < sig_.size() && (at(sum.end).isSign() || at(sum.end).isSymbol(u"||"))) {
+            const std::optional<size_t> next = termEnd(sum.end + 1);
+            if (!next) break;
+            sum.ops.push_back(sum.end);
+            sum.terms.push_back({sum.end + 1, *next - 1});
+            sum.end = *next;
+        }
+        return sum;
+    }
+
+    // The operator at significant position s becomes `text`, the blanks around it go.
+    void replaceOperator(size_t s, const QString& text) {
+        for (size_t i = sig_[s - 1] + 1; i < sig_[s + 1]; ++i) replaced_[i] = QString();
+        replaced_[sig_[s]] = text;
+    }
+
+    // A run of || operators becomes one oracle_concat of everything before the run (the
+    // operators are left-associative) and each operand of the run.
+    void concatenations(const Sum& sum) {
+        for (size_t k = 0; k < sum.ops.size(); ++k) {
+            if (!at(sum.ops[k]).isSymbol(u"||")) continue;
+            prefixes_[sig_[sum.terms.front().first]].prepend(u"oracle_concat("_s);
+            for (; k < sum.ops.size() && at(sum.ops[k]).isSymbol(u"||"); ++k) replaceOperator(sum.ops[k], u", "_s);
+            suffixes_[sig_[sum.terms[k].last]] += u')';
+        }
+    }
+
+    bool isLone(const Sum& sum) const { return sum.terms.size() == 1 && sum.terms[0].first == sum.terms[0].last; }
+
+    // A text literal or a parameter (search dialogs bind every value as text).
+    bool isTextValue(const Sum& sum) const {
+        if (!isLone(sum) || !at(sum.terms[0].first).is(NK::Operand)) return false;
+        const QString& t = at(sum.terms[0].first).text;
+        return t.startsWith(u'\'') || t.startsWith(u'?');
+    }
+
+    // A column has an affinity that makes SQLite convert a text as Oracle would.
+    bool isColumn(const Sum& sum) const {
+        if (!isLone(sum) || !at(sum.terms[0].first).is(NK::Operand)) return false;
+        const QString& t = at(sum.terms[0].first).text;
+        return (t.front().isLetter() || t.front() == u'_' || t.front() == u'"') && !t.contains(u'(');
+    }
+
+    bool needsConversion(const Sum& a, const Sum& b) const {
+        return isTextValue(a) && !isTextValue(b) && !isColumn(b);
+    }
+
+    void findExpressions() {
+        for (size_t s = 0; s < sig_.size();) {
+            std::optional<Sum> left = sumAt(s);
+            if (!left) {
+                ++s;
+                continue;
+            }
+            concatenations(*left);
+            s = left->end;
+            if (s + 1 >= sig_.size() || !at(s).is(NK::Symbol) || !kComparisons.contains(at(s).text)) continue;
+            const std::optional<Sum> right = sumAt(s + 1);
+            if (!right) continue;
+            concatenations(*right);
+            if (needsConversion(*left, *right) || needsConversion(*right, *left)) {
+                prefixes_[sig_[left->terms.front().first]].prepend(u"oracle_compare("_s);
+                const QString op = at(s).text;
+                replaceOperator(s, u", "_s);
+                suffixes_[sig_[right->terms.back().last]] += u") "_s + op + u" 0"_s;
+            }
+            s = right->end;
         }
     }
 
@@ -300,21 +359,40 @@ private:
         for (size_t s = first; s <= last; ++s) {
             if (at(s).isWord(u"NULLS")) return;
         }
-        suffixes_[sig_[last]] = at(last).isWord(u"DESC") ? u" NULLS FIRST"_s : u" NULLS LAST"_s;
+        suffixes_[sig_[last]] += at(last).isWord(u"DESC") ? u" NULLS FIRST"_s : u" NULLS LAST"_s;
     }
 
     const std::vector<Node>& seq_;
-    std::vector<size_t> sig_;
-    std::map<size_t, std::vector<Range>> chains_;  // by the position where a chain starts
-    QHash<size_t, QString> suffixes_;
+    const std::vector<size_t> sig_;
+    // By position in seq_: text before a node, in place of it, after it.
+    QHash<size_t, QString> prefixes_, replaced_, suffixes_;
 };
+
+// Third pass: the Oracle forms of every query level, innermost first.
+void rewriteForms(std::vector<Node>& seq) {
+    for (Node& n : seq) {
+        if (n.is(NK::Group) || n.is(NK::Case)) rewriteForms(n.children);
+    }
+    rewriteOracleForms(seq);
+}
 
 }  // namespace
 
-QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringList& parameters) {
+std::vector<size_t> significantNodes(const std::vector<Node>& seq) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < seq.size(); ++i) {
+        if (!seq[i].is(NK::Trivia)) out.push_back(i);
+    }
+    return out;
+}
+
+QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringList& parameters,
+                std::vector<std::optional<ColumnType>>* columnTypes) {
     std::vector<Node> leaves = LeafBuilder(tokens, catalog, parameters).run();
     size_t i = 0;
-    const std::vector<Node> tree = buildTree(leaves, i, std::nullopt);
+    std::vector<Node> tree = buildTree(leaves, i, std::nullopt);
+    rewriteForms(tree);
+    if (columnTypes) *columnTypes = typeSelectList(tree, catalog);
     return Emitter(tree).text();
 }
 

@@ -13,6 +13,8 @@ namespace platform::db::dialect {
 
 // Parameters are numbered by their position in `parameters`, which the statements of
 // one block share, so one list of values serves all of them.
-QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringList& parameters);
+// With `columnTypes`, the statement's select list is typed (see typeSelectList).
+QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringList& parameters,
+                std::vector<std::optional<ColumnType>>* columnTypes = nullptr);
 
 }  // namespace platform::db::dialect

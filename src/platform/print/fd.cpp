@@ -1,8 +1,11 @@
 #include "platform/print/fd.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <csignal>
 #include <ctime>
+#include <optional>
+#include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -38,6 +41,28 @@ private:
     bool alreadyPending_ = false;
 };
 
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+bool writeEverything(int fd, const QByteArray& data, std::optional<milliseconds> stallLimit) {
+    const SigPipeBlock noSigPipe;
+    const char* next = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            if (stallLimit && (errno == EAGAIN || errno == EWOULDBLOCK) && pollFor(fd, POLLOUT, *stallLimit) > 0)
+                continue;
+            return false;
+        }
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
 }  // namespace
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
@@ -55,21 +80,19 @@ bool UniqueFd::close() {
     return fd < 0 || ::close(fd) == 0;
 }
 
-bool writeAll(int fd, const QByteArray& data) {
-    const SigPipeBlock noSigPipe;
-    const char* next = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        next += written;
-        left -= written;
-    }
-    return true;
+bool writeAll(int fd, const QByteArray& data) { return writeEverything(fd, data, std::nullopt); }
+
+bool writeAll(int fd, const QByteArray& data, milliseconds stallLimit) { return writeEverything(fd, data, stallLimit); }
+
+int pollFor(int fd, short events, milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    pollfd entry{fd, events, 0};
+    int ready;
+    do {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+        ready = ::poll(&entry, 1, static_cast<int>(std::max<milliseconds::rep>(left.count(), 0)));
+    } while (ready < 0 && errno == EINTR);
+    return ready;
 }
 
 ssize_t readSome(int fd, char* buffer, size_t size) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <chrono>
 #include <sys/types.h>
 #include <utility>
 
@@ -29,6 +30,13 @@ private:
 // Writes every byte, resuming after interruptions and partial writes. A reader that has
 // gone away is a failure, never a SIGPIPE that would end the host process.
 bool writeAll(int fd, const QByteArray& data);
+// The same on a non-blocking descriptor: each stall (no byte taken) lasts at most
+// stallLimit, after which the write fails.
+bool writeAll(int fd, const QByteArray& data, std::chrono::milliseconds stallLimit);
+
+// poll(2) on one descriptor for at most `limit`, resumed after interruptions: > 0 when
+// ready, 0 on time-out, < 0 on failure.
+int pollFor(int fd, short events, std::chrono::milliseconds limit);
 
 // read(2) resumed after interruptions.
 ssize_t readSome(int fd, char* buffer, size_t size);

@@ -31,8 +31,8 @@ std::unique_ptr<Output> portOutput(const QString& name) {
     if (name.startsWith(kTcpScheme, Qt::CaseInsensitive))
         return tcpOutput(name, settings);
     if (const auto device = settings.deviceFor(name))
-        return std::make_unique<FileOutput>(*device, FileOutput::Kind::Device);
-    return std::make_unique<FileOutput>(name, FileOutput::Kind::File);
+        return std::make_unique<FileOutput>(*device, FileOutput::Kind::Device, settings.deviceWriteTimeout);
+    return std::make_unique<FileOutput>(name, FileOutput::Kind::File, settings.deviceWriteTimeout);
 }
 
 }  // namespace platform::print

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace platform::print {
 
@@ -21,8 +22,19 @@ constexpr const char* kPrintDevice = "/dev/lp0";
 
 std::chrono::milliseconds secondsSetting(const QSettings& file, const QString& key, std::chrono::milliseconds fallback) {
     bool valid = false;
-    const int seconds = file.value(key).toInt(&valid);
-    return valid && seconds > 0 ? std::chrono::seconds(seconds) : fallback;
+    const double seconds = file.value(key).toString().toDouble(&valid);
+    if (!valid || !(seconds > 0) || seconds > 24 * 3600)
+        return fallback;
+    return std::max(std::chrono::milliseconds(1), std::chrono::milliseconds(static_cast<long long>(seconds * 1000)));
+}
+
+// The name as the device table knows it: blanks around it and one trailing colon, as
+// written on the original platform, carry no meaning.
+QString deviceKey(const QString& name) {
+    QString key = name.trimmed();
+    if (key.endsWith(QLatin1Char(':')))
+        key.chop(1);
+    return key.trimmed().toUpper();
 }
 
 }  // namespace
@@ -43,6 +55,8 @@ PortSettings PortSettings::load() {
     file.endGroup();
     settings.connectTimeout = secondsSetting(file, QStringLiteral("tcp/connectTimeout"), settings.connectTimeout);
     settings.writeTimeout = secondsSetting(file, QStringLiteral("tcp/writeTimeout"), settings.writeTimeout);
+    settings.deviceWriteTimeout =
+        secondsSetting(file, QStringLiteral("devices/writeTimeout"), settings.deviceWriteTimeout);
     return settings;
 }
 
@@ -55,7 +69,7 @@ QString PortSettings::filePath() {
 }
 
 std::optional<QString> PortSettings::deviceFor(const QString& name) const {
-    const auto found = devices.constFind(name.toUpper());
+    const auto found = devices.constFind(deviceKey(name));
     return found != devices.cend() ? std::optional<QString>(*found) : std::nullopt;
 }
 

@@ -17,16 +17,9 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-int pollFor(int fd, short events, milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    pollfd entry{fd, events, 0};
-    int ready;
-    do {
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-        ready = ::poll(&entry, 1, static_cast<int>(std::max<milliseconds::rep>(left.count(), 0)));
-    } while (ready < 0 && errno == EINTR);
-    return ready;
-}
+// What was written is delivered once the printer has it; waiting for a printer that
+// keeps its side open must not cost the whole connect time-out per label.
+constexpr milliseconds kDrainLimit{300};
 
 UniqueFd connectWithin(const addrinfo& address, milliseconds limit) {
     UniqueFd socket(::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
@@ -94,7 +87,7 @@ bool TcpOutput::write(const QByteArray& data) { return socket_.valid() && writeA
 
 bool TcpOutput::close() {
     if (socket_.valid() && ::shutdown(socket_.get(), SHUT_WR) == 0)
-        drainUntilClosed(socket_.get(), connectTimeout_);
+        drainUntilClosed(socket_.get(), std::min(kDrainLimit, connectTimeout_));
     return socket_.close();
 }
 

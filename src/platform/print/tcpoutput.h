@@ -11,8 +11,8 @@ namespace platform::print {
 // A raw network printer (port 9100 style): connect, stream the bytes, close.
 class TcpOutput final : public Output {
 public:
-    // connectTimeout bounds connecting and the wait for the printer to close at the end;
-    // writeTimeout bounds each stall while writing.
+    // connectTimeout bounds connecting; writeTimeout bounds each stall while writing. The
+    // wait for the printer to close its side at the end is short and fixed.
     TcpOutput(QString host, quint16 port, std::chrono::milliseconds connectTimeout,
               std::chrono::milliseconds writeTimeout);
     bool open() override;

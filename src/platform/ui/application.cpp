@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QThread>
 #include <mutex>
+#include <utility>
 
 #include "platform/core/exceptions.h"
 
@@ -10,6 +11,7 @@ namespace platform::ui {
 
 namespace {
 std::mutex hookMutex;
+QCoreApplication* ownApplication = nullptr;
 ExceptionHook& hookSlot() {
     static ExceptionHook hook;
     return hook;
@@ -21,7 +23,17 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "prelabel";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives as long as the process
+    ownApplication = new QApplication(argc, argv);
+}
+
+void flushDeferredDeletes() {
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void releaseApplication() {
+    if (!ownApplication) return;
+    flushDeferredDeletes();
+    delete std::exchange(ownApplication, nullptr);
 }
 
 bool isMainThread() {

@@ -9,6 +9,12 @@ namespace platform::ui {
 // The application object: the module creates one when its host has none (a window
 // cannot exist before it).
 void ensureApplication();
+// Deletes the application object if ensureApplication() created it, after handling the
+// deletions still pending; a host's own application object is left alone.
+void releaseApplication();
+// Runs the deletions requested with deleteLater() now, so no object of the module is
+// left for the event loop to delete later.
+void flushDeferredDeletes();
 bool isMainThread();
 
 // Runs the step on the GUI thread and waits until it has run; exceptions of the step

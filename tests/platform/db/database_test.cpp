@@ -24,6 +24,14 @@ void expectMessage(const std::function<void()>& action, const QString& message) 
     }
 }
 
+// Destroyed at exit after the engine's own statics: the engine must still be there.
+std::shared_ptr<Connection> gKeptByTheHost;
+
+TEST(HandlesTest, AConnectionInStaticStorageOutlivesNothingItNeeds) {
+    gKeptByTheHost = Connection::open(QStringLiteral(":memory:"));
+    EXPECT_EQ(Connection::fromHandle(gKeptByTheHost->handle()), gKeptByTheHost);
+}
+
 TEST(HandlesTest, OnlyLiveHandlesResolve) {
     auto db = Connection::open(QStringLiteral(":memory:"));
     EXPECT_EQ(Connection::fromHandle(db->handle()), db);
@@ -37,6 +45,16 @@ TEST(HandlesTest, OnlyLiveHandlesResolve) {
     EXPECT_NE(other->handle(), handle);
     db.reset();
     expectMessage([&] { Connection::fromHandle(handle); }, invalid);
+}
+
+TEST(DatabaseTest, TheHandedOverLanguageIsTheSessionsDateLanguage) {
+    auto connection = testdb::openSample();
+    Database database(QStringLiteral("Idioma"));
+    database.setHandle(connection->handle());
+    database.setParams({QStringLiteral("DEFAULT COMPANY=5"), QStringLiteral("LANGUAGE=3")});
+    EXPECT_EQ(testdb::scalar(*connection, QStringLiteral("SELECT TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'FMMONTH') FROM dual")),
+              Variant(QStringLiteral("MARCH")));
+    database.setHandle(nullptr);
 }
 
 TEST(DatabaseTest, AliasesIgnoreLetterCase) {

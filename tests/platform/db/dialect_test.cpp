@@ -23,7 +23,7 @@ const QSet<QString> kProcedures = {"korva.set_nls_parameters", "korva.pkg_korva.
 Catalog catalog() {
     return {[](const QString& n) { return kFunctions.contains(n.toLower()); },
             [](const QString& n) { return kSchemas.contains(n.toLower()); },
-            [](const QString& n) { return kProcedures.contains(n.toLower()); }};
+            [](const QString& n) { return kProcedures.contains(n.toLower()); }, {}};
 }
 
 struct RewriteCase {
@@ -93,13 +93,40 @@ INSTANTIATE_TEST_SUITE_P(Statements, Rewrite, testing::Values(
     RewriteCase{"select a || b || c from t", "select oracle_concat(a, b, c) from t", {}},
     RewriteCase{"select 'x' || nvl(p.a, 'y') || (b + 1) || - c from t p",
                 "select oracle_concat('x', nvl(p.a, 'y'), (b + 1), - c) from t p", {}},
+    // || binds like + and - (left to right), looser than * and /
     RewriteCase{"select x + a || b, upper(a || 'b') || c from t",
-                "select x + oracle_concat(a, b), oracle_concat(upper(oracle_concat(a, 'b')), c) from t", {}},
+                "select oracle_concat(x + a, b), oracle_concat(upper(oracle_concat(a, 'b')), c) from t", {}},
+    RewriteCase{"select 'a' || 2*3, 'P:' || peso * 1000 g, a || b - 1 from dual",
+                "select oracle_concat('a', 2*3), oracle_concat('P:', peso * 1000) g, oracle_concat(a, b) - 1 from dual", {}},
     RewriteCase{"select case when a = 1 then 'x' end || korva_pcp.sequence_alphanumerico(:p, 7) from t",
                 "select oracle_concat(case when a = 1 then 'x' end, korva_pcp__sequence_alphanumerico(?1, 7)) from t",
                 {"P"}},
     // Oracle divides exactly and sorts Nulls last
-    RewriteCase{"select (q * nvl(t,0))/100 from t", "select (q * nvl(t,0))* 1.0 /100 from t", {}},
+    RewriteCase{"select (q * nvl(t,0))/100, a / - b * c from t",
+                "select (q * nvl(t,0))* 1.0 /oracle_divisor(100), a * 1.0 / oracle_divisor(- b) * c from t", {}},
+    // a text compared with a computed value converts to its type; columns convert by their affinity
+    RewriteCase{"select 1 from t where nvl(x, 0) = :p and y = :q and :q <> x + 1 and 'a' < 'b' and 5 >= '4'",
+                "select 1 from t where oracle_compare(nvl(x, 0), ?1) = 0 and y = ?2 and oracle_compare(?2, x + 1) <> 0 "
+                "and 'a' < 'b' and oracle_compare(5, '4') >= 0", {"P", "Q"}},
+    // every NEXTVAL of one sequence in a row is one value
+    RewriteCase{"select s.nextval, s.nextval, t.nextval from dual",
+                "select oracle_nextval('s', 2), oracle_nextval('s', 2), oracle_nextval('t') from dual", {}},
+    // Oracle's own forms
+    RewriteCase{"select a from t minus select a from u", "select a from t EXCEPT select a from u", {}},
+    RewriteCase{"select trim(leading '0' from a), trim(trailing from b), trim('x' from c), trim(both 'y' from d) from t",
+                "select ltrim(a, '0'), rtrim(b), trim(c, 'x'), trim(d, 'y') from t", {}},
+    RewriteCase{"select a from t where b = 1 and rownum <= 5", "select a from t WHERE b = 1 LIMIT 5", {}},
+    RewriteCase{"select a from t where rownum < 3", "select a from t LIMIT 2", {}},
+    RewriteCase{"select a from (select a from t where rownum = 1)", "select a from (select a from t LIMIT 1)", {}},
+    // outer joins written with (+): one LEFT JOIN per outer table, after the tables it reads
+    RewriteCase{"select a.x, b.y from ta a, tb b where a.id = b.id(+) and b.k(+) = 1 and a.z = 2",
+                "select a.x, b.y from ta a LEFT JOIN tb b ON a.id = b.id AND b.k = 1 WHERE a.z = 2", {}},
+    RewriteCase{"select * from korva_pcp.lote l, korva_ven.produto p, tc c where p.id (+) = l.id_produto and c.a(+) = p.a and c.b(+) = p.b",
+                "select * from korva_pcp__lote l LEFT JOIN korva_ven__produto p ON p.id = l.id_produto LEFT JOIN tc c ON c.a = p.a AND c.b = p.b", {}},
+    RewriteCase{"insert into t (x) select a.x from ta a, tb b where a.id = b.id(+)",
+                "insert into t (x) select a.x from ta a LEFT JOIN tb b ON a.id = b.id", {}, StatementKind::Dml},
+    RewriteCase{"select 1 from tb b, ta a where b.id(+) = a.id order by 1",
+                "select 1 from ta a LEFT JOIN tb b ON b.id = a.id order by 1 NULLS LAST", {}},
     RewriteCase{"select a from t order by a, b desc, c nulls first, 1",
                 "select a from t order by a NULLS LAST, b desc NULLS FIRST, c nulls first, 1 NULLS LAST", {}},
     RewriteCase{"SELECT * FROM (\nselect x from t order by x\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\"",
@@ -205,7 +232,14 @@ INSTANTIATE_TEST_SUITE_P(Statements, Refused, testing::Values(
     RefusedCase{"CREATE SEQUENCE sq_x INCREMENT BY 2", "INCREMENT BY other than 1"},
     RefusedCase{"select 'abc from dual", "ORA-01756"},
     RefusedCase{"  /* nothing */ ", "ORA-00900"},
-    RefusedCase{"PRAGMA foreign_keys = ON", "ORA-00900"}));
+    RefusedCase{"PRAGMA foreign_keys = ON", "ORA-00900"},
+    RefusedCase{"select 1 from a, b where a.x = b.x(+) or a.y = 1", "ORA-01719"},
+    RefusedCase{"select 1 from a join c on c.x = a.x, b where a.x = b.x(+)", "ORA-25156"},
+    RefusedCase{"select 1 from a, b where a.x(+) = b.x and b.y(+) = a.y", "ORA-01416"},
+    RefusedCase{"select 1 from a, b, c where a.x(+) = b.x + c.x(+)", "ORA-01468"},
+    RefusedCase{"select 1 from a, b where x(+) = b.x", "Unsupported in the embedded database: (+) on a column not qualified"},
+    RefusedCase{"select a from t where rownum <= 5 order by a", "Unsupported in the embedded database: ROWNUM in a query with ORDER BY"},
+    RefusedCase{"select a from t where rownum > 5", "Unsupported in the embedded database: ROWNUM other than"}));
 
 TEST(Translate, SetRoleKeepsThePasswordAsWritten) {
     Translation t = translate("SET ROLE KORVA_USER IDENTIFIED BY ABC123XYZ", catalog());
@@ -286,6 +320,19 @@ TEST_F(OnSqlite, ConcatenationSkipsNullAndWritesNumbersAsOracle) {
 
 TEST_F(OnSqlite, DivisionIsExact) {
     EXPECT_EQ(rows("SELECT 7/2, 7 / 2 * 2 FROM dual"), std::vector<std::string>{"3.5"});
+}
+
+TEST_F(OnSqlite, OracleFormsGiveOraclesRows) {
+    exec("CREATE TABLE u (x INTEGER, y TEXT); INSERT INTO u VALUES (1, 'um'), (3, 'tres');");
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"SELECT 'a' || 2*3 FROM dual", {"a6"}},
+        {"SELECT t.x || '-' || u.y FROM t, u WHERE t.x = u.x(+) ORDER BY t.x", {"1-um", "2-", "-"}},
+        {"SELECT x FROM t WHERE x IS NOT NULL MINUS SELECT x FROM u", {"2"}},
+        {"SELECT COUNT(*) FROM (SELECT x FROM t WHERE rownum <= 2)", {"2"}},
+        {"SELECT COUNT(*) FROM t WHERE nvl(x, 0) = '1'", {"1"}},
+        {"SELECT trim(leading '0' from '0070') FROM dual", {"70"}},
+    };
+    for (const auto& [oracle, expected] : cases) EXPECT_EQ(rows(oracle), expected) << oracle;
 }
 
 TEST_F(OnSqlite, NullsSortLastAscendingAndFirstDescending) {

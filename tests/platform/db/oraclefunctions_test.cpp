@@ -61,6 +61,31 @@ TEST_P(Results, AreOracles) {
     EXPECT_EQ(out.value, GetParam().expected);
 }
 
+// 05/03/2024 13:45:10 is a Tuesday.
+#define D0503 "TO_DATE('05/03/2024 13:45:10', 'DD/MM/YYYY HH24:MI:SS')"
+
+INSTANTIATE_TEST_SUITE_P(DateElements, Results, testing::Values(
+    Case{"TO_CHAR(" D0503 ", 'DDD D Q WW IW J SSSSS')", "065 3 1 10 10 2460375 49510"},
+    Case{"TO_CHAR(" D0503 ", 'DY DAY MON MONTH|')", "TER TERÇA-FEIRA   MAR MARÇO    |"},
+    Case{"TO_CHAR(" D0503 ", 'FMDay, DD \"de\" Month')", "Terça-feira, 5 de Março"},
+    Case{"TO_CHAR(" D0503 ", 'fmdy mon')", "ter mar"},
+    Case{"TO_CHAR(TO_DATE('065/2024', 'DDD/YYYY'), 'DD/MM/YYYY')", "05/03/2024"},
+    Case{"TO_CHAR(TO_DATE('05-mar-2024', 'DD-MON-YYYY'), 'DD/MM/YYYY')", "05/03/2024"},
+    Case{"TO_CHAR(TO_DATE('terça-feira, 5 de MARÇO de 2024', 'DAY, DD \"de\" MONTH \"de\" YYYY'), 'DD/MM/YYYY')", "05/03/2024"},
+    Case{"TO_CHAR(TO_DATE('2460375', 'J'), 'DD/MM/YYYY')", "05/03/2024"},
+    Case{"TO_CHAR(TO_DATE('05/03/2024 49510', 'DD/MM/YYYY SSSSS'), 'HH24:MI:SS')", "13:45:10"}));
+
+INSTANTIATE_TEST_SUITE_P(DateFunctions, Results, testing::Values(
+    Case{"TO_CHAR(ADD_MONTHS(" D0503 ", 1), 'DD/MM/YYYY HH24:MI')", "05/04/2024 13:45"},
+    Case{"TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY')", "29/02/2024"},
+    Case{"TO_CHAR(ADD_MONTHS(TO_DATE('30/04/2024', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY')", "31/05/2024"},
+    Case{"TO_CHAR(ADD_MONTHS(TO_DATE('29/02/2024', 'DD/MM/YYYY'), -12), 'DD/MM/YYYY')", "28/02/2023"},
+    Case{"TO_CHAR(LAST_DAY(" D0503 "), 'DD/MM/YYYY HH24:MI')", "31/03/2024 13:45"},
+    Case{"MONTHS_BETWEEN(TO_DATE('31/03/2024', 'DD/MM/YYYY'), TO_DATE('29/02/2024', 'DD/MM/YYYY'))", "1.0"},
+    Case{"MONTHS_BETWEEN(TO_DATE('05/01/2024', 'DD/MM/YYYY'), TO_DATE('05/03/2024', 'DD/MM/YYYY'))", "-2.0"},
+    Case{"ROUND(MONTHS_BETWEEN(TO_DATE('15/03/2024', 'DD/MM/YYYY'), TO_DATE('01/02/2024', 'DD/MM/YYYY')), 4)", "1.4516"},
+    Case{"ADD_MONTHS(NULL, 1)", kNull}));
+
 INSTANTIATE_TEST_SUITE_P(ToChar, Results, testing::Values(
     Case{"TO_CHAR(1234.5, 'FM999G990D00', 'NLS_NUMERIC_CHARACTERS='',.''')", "1.234,50"},
     Case{"TO_CHAR(1234.5, 'FM999G990D00')", "1,234.50"},
@@ -169,6 +194,11 @@ INSTANTIATE_TEST_SUITE_P(Text, Results, testing::Values(
     Case{"LOWER('ÇA')", "ça"},
     Case{"UPPER('')", kNull},
     Case{"TRIM('  a b  ')", "a b"},
+    Case{"TRIM('xaxx', 'x')", "a"},
+    Case{"CHR(65) || CHR(231)", "Aç"},
+    Case{"ASCII('Ábc')", "193"},
+    Case{"ASCII(NULL)", kNull},
+    Case{"INITCAP('pre-ETIQUETA da linha 2b')", "Pre-Etiqueta Da Linha 2b"},
     Case{"TRIM('   ')", kNull},
     Case{"LTRIM('  a ') || '|'", "a |"},
     Case{"RTRIM('a  ')", "a"},
@@ -222,7 +252,12 @@ INSTANTIATE_TEST_SUITE_P(Functions, Errors, testing::Values(
     ErrorCase{"ROUND('x')", "ORA-01722: invalid number"},
     ErrorCase{"TO_CHAR(5, 'X9')", "ORA-01481: invalid number format model"},
     ErrorCase{"TO_CHAR(5, '99', 'NLS_FOO')", "ORA-12702: invalid NLS parameter string used in SQL function"},
-    ErrorCase{"TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'DD/MON/YYYY')", "ORA-01821: date format not recognized"},
+    ErrorCase{"TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'DD/XX/YYYY')", "ORA-01821: date format not recognized: XX"},
+    ErrorCase{"TO_CHAR(5, 'DD/XX')", "ORA-01821: date format not recognized: XX"},
+    ErrorCase{"TO_DATE('1', 'Q')", "ORA-01820: format code cannot appear in date input format"},
+    ErrorCase{"TO_DATE('05-xyz-2024', 'DD-MON-YYYY')", "ORA-01843: not a valid month"},
+    ErrorCase{"1 / oracle_divisor(0)", "ORA-01476: divisor is equal to zero"},
+    ErrorCase{"oracle_compare(5, 'x')", "ORA-01722: invalid number"},
     ErrorCase{"TO_DATE('31/02/2024', 'DD/MM/YYYY')", "ORA-01847: day of month must be between 1 and last day of month"},
     ErrorCase{"TO_DATE('13/13/2024', 'DD/MM/YYYY')", "ORA-01843: not a valid month"},
     ErrorCase{"TO_DATE('x', 'DD')", "ORA-01858: a non-numeric character was found where a numeric was expected"},

@@ -76,4 +76,24 @@ TEST(SequencesTest, AValueIsNotHandedOutAgainAfterARollback) {
     EXPECT_EQ(reopened->nextValue(kSequence), rolledBack + 2);
 }
 
+TEST(SequencesTest, EveryNextvalOfASequenceInOneRowIsOneValue) {
+    auto db = testdb::openSample();
+    db->createSequence(kSequence, 1);
+    db->createSequence(QStringLiteral("korva_pcp.sq_outra"), 100);
+    const ResultSet r = db->execute(QStringLiteral(
+        "SELECT korva_pcp.sq_lote_entrada.NEXTVAL a, korva_pcp.sq_outra.NEXTVAL o, korva_pcp.sq_lote_entrada.NEXTVAL b "
+        "FROM (SELECT 1 FROM dual UNION ALL SELECT 2 FROM dual)"));
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0][0], r.rows[0][2]);
+    EXPECT_EQ(r.rows[1][0], r.rows[1][2]);
+    EXPECT_NE(r.rows[0][0], r.rows[1][0]);
+    EXPECT_EQ(r.rows[0][1].toInteger(), 100);
+
+    db->execute(QStringLiteral("CREATE TABLE korva.par (a NUMBER, b NUMBER)"));
+    db->execute(QStringLiteral("INSERT INTO korva.par (a, b) VALUES (korva_pcp.sq_lote_entrada.NEXTVAL, "
+                               "korva_pcp.sq_lote_entrada.NEXTVAL)"));
+    EXPECT_EQ(testdb::scalar(*db, QStringLiteral("SELECT a - b FROM korva.par")).toNumber(), 0.0);
+    EXPECT_EQ(db->nextValue(kSequence), r.rows[1][0].toInteger() + 2);
+}
+
 }  // namespace

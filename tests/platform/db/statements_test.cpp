@@ -85,6 +85,35 @@ TEST_F(StatementsTest, OracleStatementsGiveOracleResults) {
         {"date - date on DATE columns", "SELECT data_criacao - data_anterior FROM korva_pcp.lote WHERE id = 1",
          {}, Variant(0.99998 + 0.5)},
         {"integer division is exact", "SELECT 7 / 2 FROM dual", {}, Variant(3.5)},
+        {"|| binds looser than *", "SELECT 'P:' || peso * 1000 FROM korva_pcp.lote WHERE id = 1", {},
+         Variant(QStringLiteral("P:12500"))},
+        {"a text bound against a computed number converts to a number",
+         "SELECT COUNT(*) FROM korva_pcp.lote WHERE nvl(peso, 0) = :p", {{QStringLiteral("p"), ftString, QStringLiteral("12.5")}},
+         Variant(1.0)},
+        {"a text bound against a number column", "SELECT COUNT(*) FROM korva_pcp.lote WHERE id = :p",
+         {{QStringLiteral("p"), ftString, QStringLiteral("2")}}, Variant(1.0)},
+        {"a text bound against a date converts to a date",
+         "SELECT COUNT(*) FROM dual WHERE trunc(SYSDATE) = :p",
+         {{QStringLiteral("p"), ftString, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))}}, Variant(1.0)},
+        {"a text bound against a function of a date column converts to a date",
+         "SELECT COUNT(*) FROM korva_pcp.lote WHERE trunc(data_criacao) = :p",
+         {{QStringLiteral("p"), ftString, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))}}, Variant(1.0)},
+        {"a text bound against a date column converts to a date",
+         "SELECT COUNT(*) FROM korva_pcp.lote WHERE data_anterior = :p OR :p <= data_criacao AND nome = 'hoje'",
+         {{QStringLiteral("p"), ftString, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))}},
+         Variant(1.0)},
+        {"a text bound against a date column in BETWEEN",
+         "SELECT COUNT(*) FROM korva_pcp.lote WHERE data_criacao BETWEEN :a AND :b",
+         {{QStringLiteral("a"), ftString, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))},
+          {QStringLiteral("b"), ftDateTime, DateTime(DateTime::now().wholeDays().days() + 1)}},
+         Variant(1.0)},
+        {"a text bound against a function of a date column in a subquery",
+         "SELECT COUNT(*) FROM (SELECT id FROM korva_pcp.lote WHERE trunc(data_criacao) = :p)",
+         {{QStringLiteral("p"), ftString, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))}}, Variant(1.0)},
+        {"an outer join with (+)",
+         "SELECT COUNT(p.descricao) || '/' || COUNT(*) FROM korva_pcp.lote l, korva_ven.produto p WHERE p.id(+) = l.id_produto",
+         {}, Variant(QStringLiteral("2/3"))},
+        {"ROWNUM", "SELECT COUNT(*) FROM (SELECT id FROM korva_pcp.lote WHERE rownum <= 2)", {}, Variant(2.0)},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,12 +219,88 @@ TEST_F(StatementsTest, ColumnTypesOfExpressions) {
     EXPECT_EQ(r.columns[2].size, 3);
 }
 
+// Oracle's type of an expression comes from the expression, with rows or without.
+TEST_F(StatementsTest, ExpressionTypesAreOraclesWithAndWithoutRows) {
+    struct TypeCase {
+        const char* select;
+        FieldType type;
+        int size;
+    };
+    const TypeCase cases[] = {
+        {"trunc(data_criacao)", ftDateTime, 0},
+        {"data_criacao + 30", ftDateTime, 0},
+        {"30 + data_criacao", ftDateTime, 0},
+        {"data_criacao - 1", ftDateTime, 0},
+        {"data_criacao - data_anterior", ftFloat, 0},
+        {"nvl(data_anterior, SYSDATE)", ftDateTime, 0},
+        {"max(data_criacao)", ftDateTime, 0},
+        {"SYSDATE + 1", ftDateTime, 0},
+        {"greatest(data_criacao, data_anterior) g", ftDateTime, 0},
+        {"decode(id, 1, data_criacao, NULL)", ftDateTime, 0},
+        {"CASE WHEN id = 1 THEN data_criacao END", ftDateTime, 0},
+        {"(SELECT max(data_criacao) FROM korva_pcp.lote)", ftDateTime, 0},
+        {"add_months(data_criacao, 1)", ftDateTime, 0},
+        {"to_char(data_criacao)", ftString, 0},
+        {"rpad(' ', 2) conector", ftString, 2},
+        {"rpad(' ', 30) campo", ftString, 30},
+        {"'abc'", ftString, 3},
+        {"'P:' || peso * 1000", ftString, 0},
+        {"peso * 1000", ftFloat, 0},
+        {"count(*)", ftFloat, 0},
+        {"max(id)", ftFloat, 0},
+        {"nvl(id, 0)", ftFloat, 0},
+        {"nvl(nome, 'x')", ftString, 30},
+        {"id", ftInteger, 0},
+        {"nome", ftString, 30},
+    };
+    for (const TypeCase& c : cases) {
+        for (const char* where : {"id = 1", "1 = 0"}) {
+            const QString sql = QStringLiteral("SELECT %1 FROM korva_pcp.lote WHERE %2").arg(QLatin1String(c.select), QLatin1String(where));
+            SCOPED_TRACE(sql.toStdString());
+            const ResultSet r = db->execute(sql);
+            ASSERT_EQ(r.columns.size(), 1u);
+            EXPECT_EQ(r.columns[0].type, c.type);
+            if (c.size > 0) {
+                EXPECT_EQ(r.columns[0].size, c.size);
+            }
+        }
+    }
+    const ResultSet inner = db->execute(QStringLiteral(
+        "SELECT d, to_char(d) t, 'em ' || d e FROM (SELECT trunc(data_criacao) d FROM korva_pcp.lote WHERE id = 1)"));
+    EXPECT_EQ(inner.columns[0].type, ftDateTime);
+    EXPECT_EQ(inner.rows[0][0], Variant(today));
+    const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(inner.rows[0][1], Variant(day));
+    EXPECT_EQ(inner.rows[0][2], Variant(QStringLiteral("em ") + day));
+}
+
+TEST_F(StatementsTest, MonthAndDayNamesFollowTheSessionsLanguage) {
+    const QString sql = QStringLiteral(
+        "SELECT TO_CHAR(TO_DATE(:d, 'DD/MON/YYYY'), 'FMDay, Month') FROM dual");
+    const std::tuple<int, const char*, const char*> cases[] = {
+        {1, "05/MAR/2024", "Terça-feira, Março"},
+        {2, "05/mar/2024", "Martes, Marzo"},
+        {3, "05/Mar/2024", "Tuesday, March"},
+        {9, "05/MAR/2024", "Terça-feira, Março"},
+    };
+    for (const auto& [language, text, expected] : cases) {
+        db->setDateLanguage(language);
+        EXPECT_EQ(testdb::scalar(*db, sql, {{QStringLiteral("d"), ftString, QString::fromLatin1(text)}}),
+                  Variant(QString::fromUtf8(expected)))
+            << language;
+    }
+}
+
 TEST_F(StatementsTest, ErrorsCarryTheEnginesText) {
     const std::pair<const char*, const char*> cases[] = {
         {"SELECT * FROM korva_pcp.nao_existe", "no such table: korva_pcp__nao_existe"},
         {"SELECT 1 FROM dual; DELETE FROM dual", "ORA-00933: SQL command not properly ended"},
         {"SELECT :a FROM dual", "ORA-01008: not all variables bound"},
-        {"SELECT korva.desconhecida(1) FROM dual", "no such function: korva__desconhecida"},
+        {"SELECT korva.desconhecida(1) FROM dual", "ORA-00904: \"KORVA.DESCONHECIDA\": invalid identifier"},
+        {"SELECT id FROM korva_pcp.lote WHERE \"NAOEXISTE\" <> 'x'", "ORA-00904: \"NAOEXISTE\": invalid identifier"},
+        {"SELECT nome FROM korva_pcp.lote ORDER BY \"DESCRICA\"", "ORA-00904: \"DESCRICA\": invalid identifier"},
+        {"SELECT peso / 0 FROM korva_pcp.lote", "ORA-01476: divisor is equal to zero"},
+        {"SELECT COUNT(*) FROM korva_pcp.lote WHERE nvl(peso, 0) = 'abc'", "ORA-01722: invalid number"},
     };
     for (const auto& [sql, message] : cases) {
         SCOPED_TRACE(sql);

@@ -34,20 +34,27 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceCase{"[ports]\nlpt1=/dev/usb/lp0\n", "LPT1", QStringLiteral("/dev/usb/lp0")},
                       DeviceCase{"[ports]\nLPT1=/dev/usb/lp0\n", "LPT2", QStringLiteral("/dev/lp1")},
                       DeviceCase{"[ports]\nZebra=/dev/usb/lp3\n", "ZEBRA", QStringLiteral("/dev/usb/lp3")},
-                      DeviceCase{"[ports]\nLPT3=\n", "LPT3", QString()}));
+                      DeviceCase{"[ports]\nLPT3=\n", "LPT3", QString()},
+                      DeviceCase{"", "LPT1:", QStringLiteral("/dev/lp0")},
+                      DeviceCase{"", " com2 ", QStringLiteral("/dev/ttyS1")},
+                      DeviceCase{"", "PRN :", QStringLiteral("/dev/lp0")},
+                      DeviceCase{"", "LPT1::", std::nullopt},
+                      DeviceCase{"", "C:", std::nullopt}));
 
 TEST(PortSettings, TimeoutsComeFromTheFileInSeconds) {
-    const testsupport::PortsFile file("[tcp]\nconnectTimeout=2\nwriteTimeout=7\n");
+    const testsupport::PortsFile file("[tcp]\nconnectTimeout=2\nwriteTimeout=7\n[devices]\nwriteTimeout=0.25\n");
     const PortSettings settings = PortSettings::load();
     EXPECT_EQ(settings.connectTimeout, std::chrono::seconds(2));
     EXPECT_EQ(settings.writeTimeout, std::chrono::seconds(7));
+    EXPECT_EQ(settings.deviceWriteTimeout, std::chrono::milliseconds(250));
 }
 
 TEST(PortSettings, UnusableTimeoutsKeepTheDefaults) {
-    const testsupport::PortsFile file("[tcp]\nconnectTimeout=0\nwriteTimeout=soon\n");
+    const testsupport::PortsFile file("[tcp]\nconnectTimeout=0\nwriteTimeout=soon\n[devices]\nwriteTimeout=-1\n");
     const PortSettings settings = PortSettings::load();
     EXPECT_EQ(settings.connectTimeout, PortSettings{}.connectTimeout);
     EXPECT_EQ(settings.writeTimeout, PortSettings{}.writeTimeout);
+    EXPECT_EQ(settings.deviceWriteTimeout, PortSettings{}.deviceWriteTimeout);
 }
 
 }  // namespace

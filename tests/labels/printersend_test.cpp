@@ -1,4 +1,4 @@
-#include "labels/portoutput.h"
+#include "labels/printersend.h"
 #include "platform/print/printers.h"
 #include "sendfailure.h"
 #include "support/cupsqueues.h"
@@ -7,6 +7,9 @@
 #include "support/tcplistener.h"
 
 #include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using testsupport::FifoReader;
@@ -61,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                                QStringLiteral("label.txt"), "ABCDEF\r\n"},
                       FileCase{"c cedilla as its two bytes", QStringLiteral("ç"), QStringLiteral("label.txt"),
                                "\xC3\xA7\r\n"},
+                      FileCase{"the euro sign as its three bytes", QStringLiteral("€"), QStringLiteral("label.txt"),
+                               "\xE2\x82\xAC\r\n"},
                       FileCase{"lower-case tsprn is a file", QStringLiteral("^XA^XZ"), QStringLiteral("tsprn"),
                                "^XA^XZ\r\n"}),
     [](const auto& info) { return std::to_string(info.index); });
@@ -120,6 +125,59 @@ TEST_F(EnviaDadosImpressoraTest, NetworkPrinterBreakingOffRaisesTheSendingMessag
     // More than the socket buffers hold, so the write meets the reset.
     const QString label(32 << 20, u'x');
     EXPECT_EQ(sendFailure(label, QStringLiteral("tcp://127.0.0.1:%1").arg(printer.port())), kSendingMessage);
+}
+
+// Small limits: a device or printer that takes nothing must fail the label, never
+// stall the station; the limits only guard against a hang here.
+constexpr const char* kSmallLimits = "[devices]\nwriteTimeout=0.3\n[tcp]\nconnectTimeout=5\nwriteTimeout=0.3\n";
+
+TEST_F(EnviaDadosImpressoraTest, ADeviceThatTakesNothingFailsAndTheNextLabelGoesThrough) {
+    const QByteArray fifo = QFile::encodeName(ports_.pathFor("lp2"));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    ports_.write("[ports]\nLPT3=" + fifo + "\n" + kSmallLimits);
+    // Nobody reads the FIFO: opening never succeeds.
+    EXPECT_EQ(sendFailure(QStringLiteral("^XA^XZ"), QStringLiteral("LPT3")), openingMessage(QStringLiteral("LPT3")));
+    // A reader that has it open but reads nothing: the write stalls once the pipe is full.
+    const int idle = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(idle, 0);
+    EXPECT_EQ(sendFailure(QString(1 << 20, u'x'), QStringLiteral("LPT3")), kSendingMessage);
+    ::close(idle);
+    ASSERT_TRUE(QFile::remove(QString::fromLocal8Bit(fifo)));
+    {
+        FifoReader device(QString::fromLocal8Bit(fifo));
+        EXPECT_EQ(sendFailure(QStringLiteral("ABC"), QStringLiteral("LPT3")), QString());
+        EXPECT_EQ(device.take(), QByteArray("ABC\r\n"));
+    }
+}
+
+TEST_F(EnviaDadosImpressoraTest, APrinterThatKeepsItsSideOpenStillGetsEveryLabel) {
+    ports_.write(kSmallLimits);
+    TcpListener printer(0, TcpListener::Mode::KeepOpen);
+    const QString port = QStringLiteral("tcp://127.0.0.1:%1").arg(printer.port());
+    for (const char* label : {"A", "B", "C"}) EXPECT_EQ(sendFailure(QString::fromLatin1(label), port), QString());
+    EXPECT_EQ(printer.waitForConnections(3), (std::vector<QByteArray>{"A\r\n", "B\r\n", "C\r\n"}));
+}
+
+TEST_F(EnviaDadosImpressoraTest, APrinterThatTakesNothingFailsAndTheNextLabelGoesThrough) {
+    ports_.write(kSmallLimits);
+    TcpListener stalled(0, TcpListener::Mode::NeverRead);
+    const QString label(32 << 20, u'x');
+    EXPECT_EQ(sendFailure(label, QStringLiteral("tcp://127.0.0.1:%1").arg(stalled.port())), kSendingMessage);
+    TcpListener printer;
+    EXPECT_EQ(sendFailure(QStringLiteral("ok"), QStringLiteral("tcp://127.0.0.1:%1").arg(printer.port())), QString());
+    EXPECT_EQ(printer.waitForConnections(1), std::vector<QByteArray>{"ok\r\n"});
+}
+
+// Names written the Windows way are the device, never a plain file in the working folder.
+TEST_F(EnviaDadosImpressoraTest, WindowsSpellingsOfADeviceNameAreTheDevice) {
+    // LPT1's device does not exist yet.
+    for (const QString& port : {QStringLiteral("LPT1:"), QStringLiteral("LPT1 "), QStringLiteral(" lpt1: ")}) {
+        EXPECT_EQ(sendFailure(QStringLiteral("^XA^XZ"), port), openingMessage(port)) << port.toStdString();
+        EXPECT_FALSE(QFile::exists(port)) << port.toStdString();
+    }
+    FifoReader device(ports_.pathFor("lp0"));
+    EXPECT_EQ(sendFailure(QStringLiteral("ABC"), QStringLiteral("LPT1:")), QString());
+    EXPECT_EQ(device.take(), QByteArray("ABC\r\n"));
 }
 
 TEST_F(EnviaDadosImpressoraTest, GenericInAnyCaseGoesRawToTheFirstMatchingPrinter) {
