@@ -116,11 +116,3 @@ BENCHMARK(EndToEnd)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 BENCHMARK(EndToEnd)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -147,7 +147,11 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner)
     siLang_F_EntryGrid5->addString(QStringLiteral("IDS_0"), {"Listagem ", "Listado", "Report"});
 }
 
-TF_EntryGrid5::~TF_EntryGrid5() = default;
+// The data source is a child and would outlive the query it listens to.
+TF_EntryGrid5::~TF_EntryGrid5() {
+    destroying();
+    DS_MainTable->setDataSet(nullptr);
+}
 
 QAction* TF_EntryGrid5::menuItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
                                  QToolButton* button) {
@@ -233,6 +237,8 @@ void TF_EntryGrid5::Ativa_Desativa_Botoes() {
 
 // With key preview off, only keys that no control used reach the window.
 void TF_EntryGrid5::keyPressEvent(QKeyEvent* event) {
+    // Esc closes only the windows whose menu says so.
+    if (event->key() == Qt::Key_Escape) return;
     bool used = false;
     platform::ui::guarded(this, [&] { used = FormKeyPress(event->key()); });
     if (!used) TForm::keyPressEvent(event);

@@ -25,7 +25,6 @@ public:
 
     QMenu* PopupMenu1;
     QAction *Novo1, *Altera1, *Exclui1, *N1, *Filtro1, *Imprime1, *N2, *Sair1;
-    // Datasets before their data sources, so the sources go first.
     platform::db::Query MainTable{QStringLiteral("Data_Base")};
     platform::db::UpdateSQL UPD_MainTable;
     platform::db::Query Q_Criterio_Filtro2{QStringLiteral("Data_base")};

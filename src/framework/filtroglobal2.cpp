@@ -130,7 +130,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner) : TForm(owner), DS_Criterio(n
     });
 }
 
-TF_FiltroGlobal2::~TF_FiltroGlobal2() = default;
+// The data source is a child and would outlive the criteria it listens to.
+TF_FiltroGlobal2::~TF_FiltroGlobal2() { DS_Criterio->setDataSet(nullptr); }
 
 void TF_FiltroGlobal2::Q_CriterioAfterInsert() {
     Q_Criterio.FieldByName(QStringLiteral("CONECTOR")).setAsString(QStringLiteral("E"));

@@ -21,11 +21,12 @@ public:
 
     void setVisible(bool visible) override;
 
-private:
-    template <typename Form, typename... Args>
-    friend Form* CreateForm(Args&&... args);
-    friend void FreeForm(TForm* form);
+protected:
+    // Runs FormDestroy once; a base window's destructor calls it for its own part.
     void destroying();
+
+private:
+    friend void FreeForm(TForm* form);
 
     bool destroyed_ = false;
 };

@@ -1,7 +1,9 @@
 #include "framework/globalform5.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "framework/toolbar.h"
@@ -25,4 +27,8 @@ TF_Global_Form5::TF_Global_Form5(QWidget* owner) : TForm(owner) {
     layout->addWidget(client_, 1);
     // Single border: the window keeps the size it was given.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+void TF_Global_Form5::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) TForm::keyPressEvent(event);
 }

@@ -20,6 +20,10 @@ public:
 
     QWidget* ClientArea() const { return client_; }
 
+protected:
+    // Esc closes only the windows whose menu says so.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* client_;
 };

@@ -108,6 +108,8 @@ TEST_F(EntryGridTest, MenuItemsAndShortcutsReachTheDerivedHandler) {
     QTest::keyClick(&window, Qt::Key_Return, Qt::AltModifier);
     EXPECT_EQ(window.alterations, 2);
     EXPECT_EQ(window.Filtro1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QTest::keyClick(&window, Qt::Key_Escape);  // not a close key of this window
+    EXPECT_TRUE(window.isVisible());
     window.Sair1->trigger();
     EXPECT_FALSE(window.isVisible());
 }

@@ -1,9 +1,14 @@
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "framework/listagem5.h"
 #include "listfixture.h"
+#include "hostdb/hostdb.h"
 #include "platform/db/query.h"
 
 using namespace platform;
@@ -181,6 +186,51 @@ TEST_F(ListingTest, ManyRowsRunOverPagesWithTheFrameOnEach) {
     EXPECT_GE(pages, 2);
     EXPECT_EQ(text(pdf).count(QStringLiteral("Página:")), pages);
     EXPECT_TRUE(text(pdf).contains(QStringLiteral("Item 120")));
+}
+
+}  // namespace
+
+namespace {
+
+// The real preview, closed by a timer once it shows the pages.
+TEST_F(ListingTest, PreviewShowsThePagesMaximisedAndFitted) {
+    GridTableView grid;
+    add(grid, QStringLiteral("NOME"), QStringLiteral("Nome"), 200);
+    TF_Listagem5 report;
+    report.CriaRelatorio(grid);
+    QString title;
+    bool maximised = false;
+    int pages = 0;
+    QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
+    QTimer::singleShot(200, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
+            if (!preview || !preview->isVisible()) continue;
+            title = preview->windowTitle();
+            maximised = preview->windowState() & Qt::WindowMaximized;
+            auto* view = preview->findChild<QPrintPreviewWidget*>();
+            pages = view->pageCount();
+            zoom = view->zoomMode();
+            preview->reject();
+        }
+    });
+    report.Preview();
+    EXPECT_EQ(title, QStringLiteral("Visualização"));
+    EXPECT_TRUE(maximised);
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(zoom, QPrintPreviewWidget::FitInView);
+}
+
+// The company's logo is fetched when the report prints.
+TEST(ListingLogo, TheCurrentCompanysLogoFillsTheArea) {
+    auto db = hostdb::openMemory(true);
+    platform::db::Database alias(QStringLiteral("Data_Base"));
+    alias.setHandle(db->handle());
+    db->execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;"));
+    TF_Listagem5 report;
+    QTemporaryDir dir;
+    report.QuickRep.printToPdf(dir.filePath(QStringLiteral("logo.pdf")));
+    EXPECT_FALSE(report.QRImage1.image.isNull());
 }
 
 }  // namespace

@@ -215,17 +215,15 @@ void Dataset::Post() {
             editBuffer_.status = Row::Status::Modified;
         }
         row = std::move(editBuffer_);
-        notify(DatasetChange::RowChanged, current_);
     } else {
         rows_.insert(rows_.begin() + insertAt_, std::move(editBuffer_));
         current_ = insertAt_;
-        notify(DatasetChange::RowChanged, current_);
     }
     editBuffer_ = {};
     insertAt_ = -1;
     modified_ = false;
     bof_ = eof_ = false;
-    setState(DatasetState::Browse);
+    backToBrowse(DatasetChange::RowChanged, current_);
     fire(AfterPost);
 }
 
@@ -236,8 +234,13 @@ void Dataset::Cancel() {
     editBuffer_ = {};
     insertAt_ = -1;
     modified_ = false;
+    backToBrowse(inserting ? DatasetChange::RowRemoved : DatasetChange::RowChanged, row);
+}
+
+// Controls hear of the row once the dataset browses again, then of the state.
+void Dataset::backToBrowse(DatasetChange change, int row) {
     state_ = DatasetState::Browse;
-    notify(inserting ? DatasetChange::RowRemoved : DatasetChange::RowChanged, row);
+    notify(change, row);
     fire(OnStateChange);
     notify(DatasetChange::State);
 }

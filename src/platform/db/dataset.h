@@ -143,6 +143,7 @@ private:
     void moveBy(int step);
     void adoptColumns(const std::vector<ColumnInfo>& columns);
     void notify(DatasetChange change, int where = -1);
+    void backToBrowse(DatasetChange change, int row);
 
     DatasetState state_ = DatasetState::Inactive;
     int current_ = -1;

@@ -177,6 +177,12 @@ DataGrid::DataGrid(GridKind kind, QWidget* parent)
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::currentMoved);
     connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
     connect(table_->horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    // A width the operator drags stays when the rows are read again.
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (sizing_ || autoWidth_ || size <= 0) return;
+        QSignalBlocker quiet(columns_[static_cast<size_t>(section)]);
+        columns_[static_cast<size_t>(section)]->setWidth(size);
+    });
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] {
                 if (table_->currentIndex().column() >= 0) keptColumn_ = table_->currentIndex().column();
@@ -240,12 +246,14 @@ std::vector<int> DataGrid::shownColumns() const {
 int DataGrid::ShownColumnCount() const { return static_cast<int>(shownColumns().size()); }
 
 void DataGrid::applyColumns() {
+    sizing_ = true;
     QHeaderView* header = table_->horizontalHeader();
     for (size_t i = 0; i < columns_.size(); ++i) {
         const int section = static_cast<int>(i);
         table_->setColumnHidden(section, !shown(columns_[i]));
         header->resizeSection(section, columns_[i]->Width());
     }
+    sizing_ = false;
     // Group rows span the grid, so their caption is not cut at the first column.
     table_->clearSpans();
     const std::vector<int> visible = shownColumns();

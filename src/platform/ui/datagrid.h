@@ -114,6 +114,7 @@ private:
     bool groupByBoxOn_ = false;
     bool syncing_ = false;
     int keptColumn_ = -1;  // the focused column across a reset of the rows
+    bool sizing_ = false;  // the grid itself sets the widths
 };
 
 // The classic data grid.

@@ -15,7 +15,6 @@ class DBEdit : public QLineEdit {
 public:
     explicit DBEdit(QWidget* parent = nullptr);
     void setDataField(DataSource* source, const QString& fieldName) { link_->bind(source, fieldName); }
-    FieldLink& link() const { return *link_; }
 
 private:
     FieldLink* link_;
@@ -27,7 +26,6 @@ class DBComboBox : public QComboBox {
 public:
     explicit DBComboBox(QWidget* parent = nullptr);
     void setDataField(DataSource* source, const QString& fieldName) { link_->bind(source, fieldName); }
-    FieldLink& link() const { return *link_; }
 
 private:
     FieldLink* link_;

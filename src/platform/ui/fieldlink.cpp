@@ -43,6 +43,8 @@ bool FieldLink::write(const platform::Variant& value) {
         written = true;
     });
     writing_ = false;
+    // A row that cannot be edited shows its value again instead of what was typed.
+    if (!written) refresh();
     return written;
 }
 

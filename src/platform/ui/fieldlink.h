@@ -16,8 +16,6 @@ public:
     FieldLink(QObject* control, std::function<void(const platform::Variant&)> show);
 
     void bind(DataSource* source, const QString& fieldName);
-    DataSource* source() const { return source_; }
-    const QString& fieldName() const { return fieldName_; }
     platform::db::Field* field() const;
     // Writes the value into the current row; false when the dataset cannot be edited.
     bool write(const platform::Variant& value);

@@ -15,7 +15,6 @@ public:
     explicit DBLookupComboBox(QWidget* parent = nullptr);
 
     void setListSource(DataSource* source);
-    DataSource* ListSource() const { return source_; }
     QString KeyField;
     QString ListField;
 

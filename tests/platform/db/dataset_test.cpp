@@ -149,6 +149,41 @@ TEST_F(DatasetTest, MovingPostsChangesAndDropsUntouchedNewRows) {
     EXPECT_THROW(query.FieldByName(QStringLiteral("peso")).setAsString(QStringLiteral("x")), ConversionError);
 }
 
+// A grid reads the rows whenever it hears of a change: at every notification the list
+// (the row being inserted included) must read whole, and match what it was told.
+TEST_F(DatasetTest, ListenersSeeAConsistentListAtEveryChange) {
+    query.Open();
+    QStringList heard;
+    int shown = query.viewRowCount();
+    query.addListener([&](DatasetChange change, int where) {
+        const int count = query.viewRowCount();
+        for (int row = 0; row < count; ++row) query.viewValue(row, 1);
+        if (change == DatasetChange::RowInserted) ++shown;
+        if (change == DatasetChange::RowRemoved) --shown;
+        EXPECT_EQ(count, shown);
+        if (change != DatasetChange::Scrolled && change != DatasetChange::State) heard << QStringLiteral("%1:%2").arg(int(change)).arg(where);
+    });
+    query.Edit();
+    query.FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("x"));
+    query.Post();
+    query.Insert();
+    query.Cancel();
+    query.Append();
+    query.FieldByName(QStringLiteral("id")).setAsInteger(7);
+    query.Post();
+    query.moveToViewRow(0);
+    query.Insert();
+    query.moveToViewRow(2);  // the untouched new row goes, the rows below move up
+    EXPECT_EQ(query.FieldByName(QStringLiteral("id")).AsInteger(), 2);
+    query.Delete();
+    const auto code = [](DatasetChange c, int where) { return QStringLiteral("%1:%2").arg(int(c)).arg(where); };
+    EXPECT_EQ(heard, (QStringList{code(DatasetChange::FieldValue, 1), code(DatasetChange::RowChanged, 0),
+                                  code(DatasetChange::RowInserted, 0), code(DatasetChange::RowRemoved, 0),
+                                  code(DatasetChange::RowInserted, 3), code(DatasetChange::FieldValue, 0),
+                                  code(DatasetChange::RowChanged, 3), code(DatasetChange::RowInserted, 0),
+                                  code(DatasetChange::RowRemoved, 0), code(DatasetChange::RowRemoved, 1)}));
+}
+
 TEST_F(DatasetTest, QueryParametersAndExecSql) {
     query.setSQL({QStringLiteral("SELECT nome FROM korva_pcp.lote WHERE id = :id AND nome <> :nome")});
     query.ParamByName(QStringLiteral("ID")).setAsFloat(2);

@@ -13,6 +13,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/lookupcombobox.h"
 
@@ -94,6 +95,11 @@ TEST_F(GridTest, ShowsFormattedAlignedCellsAndFollowsTheCursorBothWays) {
     descricao->setWidth(123);
     EXPECT_TRUE(grid.table().isColumnHidden(2));
     EXPECT_EQ(grid.table().horizontalHeader()->sectionSize(3), 123);
+    grid.table().horizontalHeader()->resizeSection(3, 150);  // as the operator drags it
+    query.Close();
+    query.Open();
+    EXPECT_EQ(descricao->Width(), 150);
+    EXPECT_EQ(grid.table().horizontalHeader()->sectionSize(3), 150);
     query.setRecNo(3);
     EXPECT_EQ(gridRow(), 2);
     grid.table().setCurrentIndex(grid.model().index(1, 3));
@@ -257,6 +263,43 @@ TEST_F(GridTest, NavigatorInsertsAndDeletesWithoutAsking) {
     navigator.button(NavigateBtn::nbDelete)->click();
     EXPECT_EQ(grid.model().rowCount(), 3);
     EXPECT_EQ(query.RecordCount(), 3);
+}
+
+TEST_F(GridTest, FieldBoundEditorsShowAndWriteTheCurrentRow) {
+    DBEdit edit;
+    edit.setDataField(&source, QStringLiteral("DESCRICAO"));
+    DBComboBox combo;
+    combo.addItems({QStringLiteral("BOVINOS"), QStringLiteral("SUINOS")});
+    combo.setDataField(&source, QStringLiteral("FAMILIA"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Lombo"));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("SUINOS"));
+    query.Next();
+    EXPECT_EQ(edit.text(), QStringLiteral("Picanha"));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("BOVINOS"));
+    QTest::keyClicks(&edit, QStringLiteral(" nova"));
+    EXPECT_EQ(query.State(), DatasetState::Edit);
+    EXPECT_EQ(query.FieldByName(QStringLiteral("descricao")).AsString(), QStringLiteral("Picanha nova"));
+    EXPECT_EQ(grid.model().cellText(1, 3), QStringLiteral("Picanha nova"));
+    combo.setCurrentIndex(1);
+    EXPECT_EQ(query.FieldByName(QStringLiteral("familia")).AsString(), QStringLiteral("SUINOS"));
+    source.AutoEdit = false;
+    query.Post();
+    QTest::keyClicks(&edit, QStringLiteral("x"));
+    EXPECT_EQ(query.State(), DatasetState::Browse);  // no automatic edit: the row stays
+    EXPECT_EQ(edit.text(), QStringLiteral("Picanha nova"));
+}
+
+TEST(DateEditTest, ReportsTheOperatorsChangesOnly) {
+    DateEdit edit;
+    int changes = 0;
+    QObject::connect(&edit, &DateEdit::EditValueChanged, [&] { ++changes; });
+    edit.setDate(DateTime::fromLocal(QDateTime(QDate(2024, 5, 10), QTime(15, 30))));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(edit.Date(), DateTime::fromDate(QDate(2024, 5, 10)));
+    EXPECT_EQ(edit.text(), QStringLiteral("10/05/2024"));
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_Up);
+    EXPECT_EQ(changes, 1);
 }
 
 }  // namespace
