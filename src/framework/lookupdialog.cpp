@@ -87,7 +87,11 @@ std::vector<LookupDialog::KeyRule> LookupDialog::withKeysAnywhere(std::vector<Ke
     return rules;
 }
 
-LookupDialog::~LookupDialog() { qApp->removeEventFilter(this); }
+// The data source is a child and would outlive the query it listens to.
+LookupDialog::~LookupDialog() {
+    qApp->removeEventFilter(this);
+    DataSource1->setDataSet(nullptr);
+}
 
 void LookupDialog::B_OKClick() { done(platform::ui::mrOk); }
 
