@@ -14,6 +14,10 @@ void installInconsistencyRoutines(platform::db::Connection& connection);
 void installPcpRoutines(platform::db::Connection& connection);
 void installVenRoutines(platform::db::Connection& connection);
 void installRoleRoutines(platform::db::Connection& connection);
+void installLoteEntradaRoutines(platform::db::Connection& connection);
+
+// The delete trigger of korva_pcp.lote_entrada that records boxes taken back.
+void createLoteEntradaTriggers(platform::db::Connection& connection);
 
 // The operator texts of the raw database messages every installation knows.
 void insertErrorTranslations(platform::db::Connection& connection);

@@ -29,6 +29,10 @@ const SchemaDefinition& korvaPcpSchema()
             {"korva_pcp.lote_entrada_lote_abate",
              "id_lote_entrada_lote_abate NUMBER NOT NULL PRIMARY KEY, id_lote_entrada NUMBER, "
              "id_lote_abate NUMBER, quantidade_peca NUMBER(5)"},
+            // Boxes taken back by the printing station, with the reason it gave.
+            {"korva_pcp.lote_entrada_nao_impressa",
+             "id_lote_entrada NUMBER, numero_caixa VARCHAR2(30), motivo VARCHAR2(4000), "
+             "data_registro DATE"},
             {"korva_pcp.segunda_via",
              "id_lote_entrada NUMBER, id_motivo_segunda_via NUMBER, estacao VARCHAR2(60)"},
             {"korva_pcp.etiqueta_interna",

@@ -17,7 +17,8 @@
 using platform::Variant;
 using platform::db::Query;
 
-TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna) : etiqueta(etq) {
+TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(TEtiqueta& etq, bool etqInterna) : etiqueta(etq) {
+    etiqueta.listaLoteAbate = std::move(etq.listaLoteAbate);
     if (etqInterna) {
         etiqueta.etiquetaInterna = true;
         quantidadeEtiquetasInternas = etiqueta.qtdEtiquetas;
@@ -31,9 +32,9 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInter
     if (dataBaseNameThread.isEmpty()) dataBaseNameThread = QStringLiteral("data_base");
 }
 
-TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira() { delete etiqueta.listaLoteAbate; }
+TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira() = default;
 
-TGeraEtiquetaTesteira* TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq, bool etqInterna) {
+TGeraEtiquetaTesteira* TGeraEtiquetaTesteira::CriarEtq(TEtiqueta& etq, bool etqInterna) {
     auto* worker = new TGeraEtiquetaTesteira(etq, etqInterna);
     scheduleRun(
         [worker] {
@@ -85,10 +86,9 @@ void TGeraEtiquetaTesteira::produceLabels() {
             etiqueta.numeroCaixa = GerarNumeroCaixa();
         }
         validouEtq = true;
+        loteEntradaDesfeito_ = false;
         etiqueta.retornoValidacaoTesteira = true;
-        if (etiqueta.validaTesteira) {
-            stageUnavailable(QStringLiteral("validação da etiqueta"));
-        }
+        if (etiqueta.validaTesteira) ValidarEtiqueta();
         if (etiqueta.etiquetaRetornoMateriaPrima) {
             etiqueta.pesoRetornoMateriaPrima -= static_cast<double>(etiqueta.pesoLiquido);
             etiqueta.qtdeEtiquetaRetorno -= 1;
@@ -96,14 +96,11 @@ void TGeraEtiquetaTesteira::produceLabels() {
         }
         if (validouEtq && etiqueta.geraLoteEntrada) {
             etiqueta.producao = 1;
-            stageUnavailable(QStringLiteral("gravação do lote de entrada"));
+            GravarLoteEntrada();
         }
-        if (etiqueta.atualizaLoteAbate == 1) stageUnavailable(QStringLiteral("atualização dos lotes de abate"));
-        if (validouEtq && etiqueta.atualizaPrateleira) stageUnavailable(QStringLiteral("atualização da prateleira"));
-        if (validouEtq && etiqueta.imprimeTesteira) {
-            if (etiqueta.seta2ViaImpressa) stageUnavailable(QStringLiteral("marcação de segunda via"));
-            if (ImprimirEtiqueta(false)) ImprimirEtiqueta(true);
-        }
+        if (etiqueta.atualizaLoteAbate == 1) AtualizarLoteAbate();
+        if (validouEtq && etiqueta.atualizaPrateleira) AtualizarPrateleira();
+        if (validouEtq && etiqueta.imprimeTesteira) printLabel();
         etiqueta.retornoValidacaoTesteira = validouEtq;
         runStep(&TGeraEtiquetaTesteira::AvancarBarraProgresso);
         runStep(&TGeraEtiquetaTesteira::AtualizarStatus);
@@ -125,11 +122,14 @@ void TGeraEtiquetaTesteira::produceLabels() {
     }
 }
 
-void TGeraEtiquetaTesteira::stageUnavailable(const QString& etapa) {
-    showMessage(QStringLiteral("Etapa não disponível nesta versão do módulo: ") + etapa +
-                QStringLiteral(". A geração foi interrompida."),
-            20);
-    platform::abortSilently();
+// The main layout, then the secondary one; a second copy that did not print loses its mark.
+void TGeraEtiquetaTesteira::printLabel() {
+    if (etiqueta.seta2ViaImpressa) {
+        markSecondCopy();
+        logSecondCopy();
+    }
+    const bool impressa = ImprimirEtiqueta(false) && ImprimirEtiqueta(true);
+    if (!impressa && etiqueta.seta2ViaImpressa) unmarkSecondCopy();
 }
 
 QString TGeraEtiquetaTesteira::GerarNumeroCaixa() {

@@ -2,18 +2,28 @@
 
 #include <QString>
 #include <atomic>
+#include <exception>
 
 #include "labels/etiqueta.h"
+
+class QFile;
+
+namespace platform::db {
+class Dataset;
+}
 
 // The generation worker: copies a label request and, on a worker thread of its own
 // scheduling, numbers, prints and reports each label of it. It frees itself when its
 // run ends; the caller never waits for it and never touches it again.
 class TGeraEtiquetaTesteira {
 public:
-    // Copies the request and starts the run.
-    static TGeraEtiquetaTesteira* CriarEtq(const TEtiqueta& etq, bool etqInterna);
+    // Copies the request and starts the run. The request's slaughter-lot list moves to
+    // the worker: the caller's request holds none afterwards.
+    static TGeraEtiquetaTesteira* CriarEtq(TEtiqueta& etq, bool etqInterna);
+    static TGeraEtiquetaTesteira* CriarEtq(TEtiqueta&& etq, bool etqInterna) { return CriarEtq(etq, etqInterna); }
     // Copies the request without starting a run (a run's stages on their own).
-    TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna);
+    TGeraEtiquetaTesteira(TEtiqueta& etq, bool etqInterna);
+    TGeraEtiquetaTesteira(TEtiqueta&& etq, bool etqInterna) : TGeraEtiquetaTesteira(etq, etqInterna) {}
 
     bool validouEtq = false;
     bool etiquetaImpressa = false;
@@ -32,6 +42,16 @@ public:
     void Terminate() { terminated_ = true; }
 
     QString GerarNumeroCaixa();
+    void GravarLoteEntrada();
+    void AtualizarLoteAbate();
+    bool AtualizarPrateleira();
+    void CancelarLoteEntrada(const QString& motivo);
+    void MarcarRegistroAbate(TEtiqueta etq);
+    void markSecondCopy();
+    void logSecondCopy();
+    void unmarkSecondCopy();
+    // Checks the current label; clears validouEtq and tells the operator when it fails.
+    void ValidarEtiqueta();
     bool ImprimirEtiqueta(bool secundaria);
     bool EnviarArquivoPorta(const QString& arquivo, const QString& porta);
     int EnviarArquivoSpool(const QString& arquivo, const QString& impressora);
@@ -57,8 +77,22 @@ public:
 private:
     void PrepararGeracao();
     void produceLabels();
-    void stageUnavailable(const QString& etapa);
     void runStep(void (TGeraEtiquetaTesteira::*passo)());
+    void printLabel();
+    // The box record's parts (GravarLoteEntrada).
+    void inserirLoteEntrada();
+    void cancelarLoteAnterior();
+    void vincularEtiquetasInternas();
+    void gravarProducaoAutomatica();
+    // The older-layout road of the print stage and its spool file.
+    bool imprimirLayoutAntigo(platform::db::Dataset& cabecalho, double idLayout, const QString& id);
+    void fecharSpool(QFile& arquivo, const QString& direto, bool& printed);
+    void encerrarSpool(const QString& arquivo, bool printed);
+    // Undoes the label, shows the failure and ends the run.
+    [[noreturn]] void falhaLoteEntrada(const QString& codigo, const std::exception& error);
+
+    // The current label was taken back already (CancelarLoteEntrada).
+    bool loteEntradaDesfeito_ = false;
 
     std::atomic<bool> terminated_{false};
 };

@@ -25,7 +25,8 @@ bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool secundaria) {
         platform::abortSilently();
     }
     if (cabecalho.FieldByName(QStringLiteral("NOVO_LAYOUT")).AsInteger() != 1) {
-        stageUnavailable(QStringLiteral("impressão de layout antigo (por campos)"));
+        etiquetaImpressa = imprimirLayoutAntigo(cabecalho, idLayout, id);
+        return etiquetaImpressa;
     }
 
     bool printed = false;

@@ -33,6 +33,29 @@ struct LoteAbateList {
     std::vector<Item> items;
 };
 
+// The owner of a request's slaughter-lot list. The list travels by move only: a copy
+// of a request carries no list, so two copies can never free it twice.
+class LoteAbateListPtr {
+public:
+    LoteAbateListPtr() = default;
+    explicit LoteAbateListPtr(std::unique_ptr<LoteAbateList> list) : list_(std::move(list)) {}
+    LoteAbateListPtr(const LoteAbateListPtr&) {}
+    LoteAbateListPtr& operator=(const LoteAbateListPtr& other) {
+        if (this != &other) list_.reset();
+        return *this;
+    }
+    LoteAbateListPtr(LoteAbateListPtr&&) noexcept = default;
+    LoteAbateListPtr& operator=(LoteAbateListPtr&&) noexcept = default;
+
+    LoteAbateList* get() const { return list_.get(); }
+    LoteAbateList* operator->() const { return list_.get(); }
+    explicit operator bool() const { return list_ != nullptr; }
+    void reset() { list_.reset(); }
+
+private:
+    std::unique_ptr<LoteAbateList> list_;
+};
+
 // The label request: a window fills it and hands it to a generation worker, which
 // works on its own copy. References point at the caller's objects and may be null.
 struct TEtiqueta {
@@ -127,7 +150,7 @@ struct TEtiqueta {
     platform::Variant idGancheira;
     qint16 atualizaLoteAbate = 0;
     QString nomeTerminal;
-    LoteAbateList* listaLoteAbate = nullptr;
+    LoteAbateListPtr listaLoteAbate;
     double pesoPadraoReal = 0;
     bool utilizaProcessoProducao = false;
     double idProcesso = 0;

@@ -262,24 +262,34 @@ TEST_F(Worker, ASecondaryLayoutPrintsAfterThePrimary) {
     EXPECT_EQ(labels(printer.waitForConnections(2)), (QStringList{QStringLiteral("PRI"), QStringLiteral("sec")}));
 }
 
-TEST_F(Worker, AStageNotYetAvailableStopsTheRunWithAMessage) {
-    const std::vector<std::function<void(TEtiqueta&)>> switches = {
-        [](TEtiqueta& e) { e.validaTesteira = true; },
-        [](TEtiqueta& e) { e.geraLoteEntrada = true; },
-        [](TEtiqueta& e) { e.atualizaLoteAbate = 1; },
-        [](TEtiqueta& e) { e.atualizaPrateleira = true; },
-        [](TEtiqueta& e) { e.seta2ViaImpressa = true; },
-        [](TEtiqueta& e) { e.idLayoutImpressao = hostdb::demo::kLayoutOlder; },
-    };
-    for (const auto& on : switches) {
-        TEtiqueta e = request(QStringLiteral("X"), porta(printer));
-        on(e);
+// A second copy is marked and logged before printing; a label that does not print
+// loses the mark (here the secondary layout fails) and keeps the log.
+TEST_F(Worker, ASecondCopyThatDoesNotPrintLosesItsMarkButKeepsItsLog) {
+    base.addLayout(901, QStringLiteral("select :LOTE_X L from dual"), QStringLiteral("^XA^XZ"));
+    base.exec(QStringLiteral("insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, segunda_via) values (8801, 'V1', 0)"));
+    base.exec(QStringLiteral("insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, segunda_via) values (8802, 'V2', 0)"));
+    for (const auto& [numero, secundaria] : {std::pair{"V1", 0.0}, std::pair{"V2", 901.0}}) {
+        TEtiqueta e = request(QString::fromLatin1(numero), porta(printer));
+        e.seta2ViaImpressa = true;
+        e.idLoteEntrada = Variant(numero == QLatin1String("V1") ? 8801 : 8802);
+        e.idMotivoSegundaVia = Variant(QStringLiteral("3"));
+        e.nomeTerminal = QStringLiteral("EST01");
+        e.idLayoutImpressaoSecundaria = secundaria;
         TGeraEtiquetaTesteira::CriarEtq(e, false);
+        waitForWorkers();
     }
-    waitForWorkers();
-    ASSERT_EQ(messages.size(), 6);
-    for (const QString& m : messages) EXPECT_TRUE(m.startsWith(QStringLiteral("Etapa não disponível"))) << m.toStdString();
-    EXPECT_EQ(printer.connectionCount(), 0u);
+    const auto mark = [&](const char* numero) {
+        return base.exec(QStringLiteral("select segunda_via from korva_pcp.lote_entrada where numero_caixa = :n"),
+                         {{"n", platform::db::ftString, QString::fromLatin1(numero)}}).rows.at(0).at(0).toInteger();
+    };
+    EXPECT_EQ(mark("V1"), 1);
+    EXPECT_EQ(mark("V2"), 0);
+    const auto log = base.exec(QStringLiteral("select id_lote_entrada, id_motivo_segunda_via, estacao from korva_pcp.segunda_via order by 1"));
+    ASSERT_EQ(log.rows.size(), 2u);
+    EXPECT_EQ(log.rows[1][0].toNumber(), 8802);
+    EXPECT_EQ(log.rows[1][1].toNumber(), 3);
+    EXPECT_EQ(log.rows[1][2].toText(), QStringLiteral("EST01"));
+    EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(Worker, ARunWithoutPrintingStillFlashesTheConfirmationPanel) {

@@ -1,0 +1,110 @@
+// Placing a stored box on a free shelf slot.
+#include "generation/geraetiquetatesteira.h"
+#include "generation/runstatement.h"
+#include "platform/core/exceptions.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+using platform::Variant;
+using namespace platform::db;
+
+namespace {
+
+// The shelves a placement considers, for the aliases p (outer) and p2 (inner).
+struct Estantes {
+    QString tipo;
+    QString condicao;   // on p
+    QString condicao2;  // on p2
+};
+
+const Estantes kEstantes[] = {
+    {QStringLiteral("P"), QStringLiteral("p.sequencial_produto = :sequencial_produto"),
+     QStringLiteral("p2.sequencial_produto = :sequencial_produto")},
+    {QStringLiteral("A"), QStringLiteral("p.sequencial_produto is null"),
+     QStringLiteral("p2.sequencial_produto is null")},
+};
+
+// The slots of the shelves considered, joined to their shelf.
+QString slotsOf(const Estantes& e, const QString& item, const QString& shelf, bool inner) {
+    return QStringLiteral("   from korva_pcp.item_prateleira %1, korva_pcp.prateleira %2"
+                          "  where %1.id_prateleira = %2.id_prateleira and %3 ")
+        .arg(item, shelf, inner ? e.condicao2 : e.condicao);
+}
+
+// Shelves count as full once the last slot (highest id) of any shelf number holds a box.
+QString testeCheias(const Estantes& e) {
+    return QStringLiteral(" select /*PRG #8214*/ count(*) cheias ") +
+           slotsOf(e, QStringLiteral("i"), QStringLiteral("p"), false) +
+           QStringLiteral("    and i.id_lote_entrada is not null "
+                          "    and i.id_item_prateleira = (select max(i2.id_item_prateleira) ") +
+           slotsOf(e, QStringLiteral("i2"), QStringLiteral("p2"), true) +
+           QStringLiteral("    and p2.numero_prateleira = p.numero_prateleira) ");
+}
+
+// Full: per shelf number, the free slots of its lowest free position.
+QString candidatasCheias(const Estantes& e) {
+    return QStringLiteral(" select /*PRG #8214*/ i.id_item_prateleira ") +
+           slotsOf(e, QStringLiteral("i"), QStringLiteral("p"), false) +
+           QStringLiteral("    and i.id_lote_entrada is null "
+                          "    and i.ordem = (select min(i2.ordem) ") +
+           slotsOf(e, QStringLiteral("i2"), QStringLiteral("p2"), true) +
+           QStringLiteral("    and p2.numero_prateleira = p.numero_prateleira and i2.id_lote_entrada is null) "
+                          "  order by p.corredor, p.numero_prateleira, i.id_item_prateleira ");
+}
+
+// Not full: the free slots of the position after the highest one taken.
+QString candidatasSeguintes(const Estantes& e) {
+    return QStringLiteral(" select /*PRG #8214*/ i.id_item_prateleira ") +
+           slotsOf(e, QStringLiteral("i"), QStringLiteral("p"), false) +
+           QStringLiteral("    and i.id_lote_entrada is null "
+                          "    and i.ordem = (select nvl(max(i2.ordem), 0) + 1 ") +
+           slotsOf(e, QStringLiteral("i2"), QStringLiteral("p2"), true) +
+           QStringLiteral("    and i2.id_lote_entrada is not null) "
+                          "  order by p.corredor, p.numero_prateleira, i.id_item_prateleira ");
+}
+
+}  // namespace
+
+bool TGeraEtiquetaTesteira::AtualizarPrateleira() {
+    try {
+        const Estantes* estantes = nullptr;
+        for (const Estantes& e : kEstantes) {
+            if (e.tipo == etiqueta.tipoPrateleira) estantes = &e;
+        }
+        const Binds binds = {{QStringLiteral("tipo_prateleira"), ftString, Variant(etiqueta.tipoPrateleira)},
+                             {QStringLiteral("sequencial_produto"), ftFloat, Variant(etiqueta.sequencialProduto)},
+                             {QStringLiteral("numero_caixa"), ftString, Variant(etiqueta.numeroCaixa)}};
+        // One write transaction: the slot chosen is still free when it is taken.
+        Transaction bloco(*Database::connectionOf(dataBaseNameThread));
+        if (estantes) {
+            Query cheias(dataBaseNameThread);
+            cheias.setSQLText(testeCheias(*estantes));
+            bindAll(cheias, binds);
+            cheias.Open();
+            Query candidatas(dataBaseNameThread);
+            candidatas.setSQLText(cheias.Fields(0).AsInteger() > 0 ? candidatasCheias(*estantes)
+                                                                     : candidatasSeguintes(*estantes));
+            bindAll(candidatas, binds);
+            candidatas.Open();
+            // Another station may have taken a candidate meanwhile: only a free slot is claimed.
+            for (; !candidatas.Eof(); candidatas.Next()) {
+                Binds ocupa = binds;
+                ocupa.push_back({QStringLiteral("id_item_prateleira"), ftFloat, candidatas.Fields(0).Value()});
+                const qint64 ocupou = runStatement(
+                    dataBaseNameThread,
+                    {QStringLiteral(" update /*PRG #8214*/ korva_pcp.item_prateleira "),
+                     QStringLiteral("    set id_lote_entrada = (select id_lote_entrada from korva_pcp.lote_entrada "
+                                    "where numero_caixa = :numero_caixa) "),
+                     QStringLiteral("  where id_item_prateleira = :id_item_prateleira "),
+                     QStringLiteral("    and id_lote_entrada is null ")},
+                    ocupa);
+                if (ocupou > 0) break;
+            }
+        }
+        bloco.commit();
+        return true;
+    } catch (const std::exception& error) {
+        CancelarLoteEntrada(QStringLiteral("01-") + platform::messageOf(error));
+        return false;
+    }
+}

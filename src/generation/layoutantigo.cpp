@@ -1,0 +1,203 @@
+// The older-layout road of the print stage: a content statement built from the field
+// definitions, written to a spool file (or sent directly) and handed to the printer.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <memory>
+
+#include "generation/geraetiquetatesteira.h"
+#include "host/sharedroutines.h"
+#include "labels/montacampolayout.h"
+#include "labels/printersend.h"
+#include "labels/vocabulario.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/text.h"
+#include "platform/core/windows1252.h"
+#include "platform/db/query.h"
+
+using platform::CR;
+using platform::db::Dataset;
+using platform::db::Query;
+
+namespace {
+
+constexpr int kRenomeacoes = 11;
+
+QString pastaSpool() { return QDir::tempPath() + QStringLiteral("/KORVA/"); }
+
+// Takes a free spool name by creating the file exclusively: runs through the print
+// queue may look for a name at the same time.
+void reservarArquivo(QFile& arquivo, const QString& numeroCaixa) {
+    const QString base = pastaSpool() + QStringLiteral("etiqueta_") + numeroCaixa;
+    arquivo.setFileName(base);
+    for (int renomeacao = 0; !arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly); ++renomeacao) {
+        if (!QFile::exists(arquivo.fileName())) throw platform::Exception(arquivo.errorString());
+        if (renomeacao == kRenomeacoes) platform::abortSilently();
+        arquivo.setFileName(base + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_hh_mm_ss")));
+    }
+}
+
+// The name of a content column up to its first "_": the record it belongs to.
+QString registroDaColuna(const QString& nome) {
+    const qsizetype at = nome.indexOf(QLatin1Char('_'));
+    return at < 0 ? nome : nome.left(at);
+}
+
+// File mode: one line per record group of each row, trimmed, ended by CR LF.
+QByteArray linhasDoConteudo(Dataset& conteudo) {
+    QByteArray bytes;
+    QString linha;
+    QString grupo;
+    const auto fecha = [&] {
+        bytes += platform::toWindows1252(platform::trimBlanks(linha)) + "\r\n";
+        linha.clear();
+    };
+    for (int i = 0; i < conteudo.FieldCount(); ++i) {
+        const QString registro = registroDaColuna(conteudo.Fields(i).FieldName());
+        if (i > 0 && registro != grupo) fecha();
+        grupo = registro;
+        linha += conteudo.Fields(i).AsString();
+    }
+    if (conteudo.FieldCount() > 0) fecha();
+    return bytes;
+}
+
+// Direct mode: every column's text, wide-text fields decoded.
+QString textoDireto(Dataset& conteudo) {
+    QString texto;
+    for (int i = 0; i < conteudo.FieldCount(); ++i) {
+        const platform::db::Field& f = conteudo.Fields(i);
+        texto += f.FieldName().contains(QLatin1String("UNICODE")) ? HexParaTexto(f.AsString()) : f.AsString();
+    }
+    return texto;
+}
+
+QString relatorioParametros(Query& dados) {
+    QString relatorio;
+    for (const platform::db::Param& p : dados.Params()) {
+        relatorio += p.Name() + QStringLiteral(" = ") + p.Value().toText() + CR;
+    }
+    return relatorio;
+}
+
+}  // namespace
+
+bool TGeraEtiquetaTesteira::imprimirLayoutAntigo(Dataset& cabecalho, double idLayout, const QString& id) {
+    bool printed = false;
+    QFile arquivo;
+    bool arquivoEscrito = false;
+    {
+        std::unique_ptr<Query> dados, campos, conteudo;
+        try {
+            QDir().mkpath(pastaSpool());
+            reservarArquivo(arquivo, etiqueta.numeroCaixa);
+            if (cabecalho.FieldByName(QStringLiteral("ATIVO")).AsInteger() == 0) {
+                showMessage(QStringLiteral("O Layout Informado(") + id +
+                                QStringLiteral(") encontra-se inativo! Por favor, verifique!"),
+                            20);
+                platform::abortSilently();
+            }
+            const QString sqlLayout = cabecalho.FieldByName(QStringLiteral("SQL")).AsString();
+            dados = std::make_unique<Query>(dataBaseNameThread);
+            dados->setSQLText(platform::trimBlanks(etiqueta.sqlFixaImpressao).isEmpty() ? sqlLayout
+                                                                                         : etiqueta.sqlFixaImpressao);
+            prepararParametrosLayoutAntigo(*dados, etiqueta);
+            dados->Open();
+
+            campos = std::make_unique<Query>(dataBaseNameThread);
+            campos->setSQL({QStringLiteral("SELECT /*PRG #8214*/ r.ordem ordem_registro, l.ID_LAYOUT_EXP_CAMPO,"),
+                            QStringLiteral("       l.ID_LAYOUT_EXP_REGISTRO, l.ORDEM, l.TIPO, l.FORMATO, l.TAMANHO,"),
+                            QStringLiteral("       l.CONTEUDO, l.NOME, l.ELIMINA_ESPACO_VAZIO, r.FIXO"),
+                            QStringLiteral("  FROM KORVA_VEN.LAYOUT_EXP_CAMPO l, korva_ven.layout_exp_registro r"),
+                            QStringLiteral(" WHERE l.id_layout_exp_registro = r.id_layout_exp_registro"),
+                            QStringLiteral("   AND r.id_layout_exp = :id_layout_exp"),
+                            QStringLiteral(" ORDER BY r.ordem, l.ordem")});
+            campos->ParamByName(QStringLiteral("id_layout_exp"))
+                .setAsFloat(cabecalho.FieldByName(QStringLiteral("ID_LAYOUT_EXP")).AsFloat());
+            campos->Open();
+            QString sqlSelect;
+            for (; !campos->Eof(); campos->Next()) MontaCampoLayout(*campos, *dados, sqlSelect, Impressaodll);
+
+            conteudo = std::make_unique<Query>(dataBaseNameThread);
+            conteudo->setSQLText(wrapContentStatement(sqlSelect, etiqueta.sqlFixaImpressao, sqlLayout));
+            for (platform::db::Param& p : conteudo->Params()) {
+                if (const platform::db::Param* valor = dados->Params().FindParam(p.Name())) p = *valor;
+            }
+            conteudo->Open();
+            if (conteudo->IsEmpty()) {
+                const QString mensagem = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") + id +
+                                         QStringLiteral(") ! Parametros: ") + relatorioParametros(*dados) +
+                                         QStringLiteral("Total parametros: ") +
+                                         QString::number(dados->Params().Count());
+                CancelarLoteEntrada(QStringLiteral("02-") + mensagem);
+                showMessage(mensagem, 20);
+            } else {
+                arquivoEscrito = true;
+                QString direto;
+                try {
+                    for (; !conteudo->Eof(); conteudo->Next()) {
+                        if (Impressaodll) {
+                            direto += textoDireto(*conteudo);
+                        } else if (arquivo.write(linhasDoConteudo(*conteudo)) < 0) {
+                            throw platform::Exception(arquivo.errorString());
+                        }
+                    }
+                    printed = true;
+                } catch (...) {
+                    fecharSpool(arquivo, direto, printed);
+                    throw;
+                }
+                fecharSpool(arquivo, direto, printed);
+            }
+        } catch (const std::exception& error) {
+            const QString mensagem = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !") + CR +
+                                     cabecalho.FieldByName(QStringLiteral("ID_LAYOUT_EXP")).AsString() +
+                                     QStringLiteral(" - ") + cabecalho.FieldByName(QStringLiteral("DESCRICAO")).AsString() +
+                                     QStringLiteral("!") + CR + CR + platform::messageOf(error);
+            CancelarLoteEntrada(QStringLiteral("03-") + mensagem);
+            showMessage(mensagem, 9);
+        }
+    }
+    // A name reserved for a file never written is no file: the send finds none.
+    if (!arquivoEscrito && !arquivo.fileName().isEmpty()) {
+        arquivo.close();
+        arquivo.remove();
+    }
+    const bool direto = Impressaodll;
+    Impressaodll = false;
+    try {
+        if (idLayout != 0) MarcaUsoLayout(dataBaseNameThread, idLayout);
+        if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !platform::trimBlanks(etiqueta.cracha).isEmpty()) {
+            MarcarRegistroAbate(etiqueta);
+        }
+        if (!direto) {
+            printed = etiqueta.usaSpoolImpressora ? EnviarArquivoSpool(arquivo.fileName(), QString()) == 0
+                                                  : !EnviarArquivoPorta(arquivo.fileName(), etiqueta.portaImpressora);
+        }
+    } catch (...) {
+        // A label that never left is taken back even when the closing actions fail.
+        if (!direto) encerrarSpool(arquivo.fileName(), false);
+        throw;
+    }
+    if (!direto) encerrarSpool(arquivo.fileName(), printed);
+    return printed;
+}
+
+// Sends the direct text and closes the spool file; either failure leaves the label unprinted.
+void TGeraEtiquetaTesteira::fecharSpool(QFile& arquivo, const QString& direto, bool& printed) {
+    if (Impressaodll) {
+        try {
+            EnviaDadosImpressora(direto, etiqueta.portaImpressora);
+        } catch (const std::exception&) {
+            printed = false;
+        }
+    }
+    if (!arquivo.flush()) printed = false;
+    arquivo.close();
+    if (arquivo.error() != QFileDevice::NoError) printed = false;
+}
+
+void TGeraEtiquetaTesteira::encerrarSpool(const QString& arquivo, bool printed) {
+    if (!printed) CancelarLoteEntrada(QStringLiteral("04-Falha na impressão"));
+    if (!arquivo.isEmpty() && QFile::exists(arquivo)) QFile::remove(arquivo);
+}
