@@ -22,5 +22,8 @@ void seedLines(platform::db::Connection& connection, const QString& user);
 // Programmes of yesterday and today, orders, lots, piece rows, pre-labels and boxes.
 void seedProduction(platform::db::Connection& connection, const QString& user,
                     platform::DateTime today);
+// What label validation checks against: deboning, slaughter, returns, a generic order
+// item and traced reception items with their boxes.
+void seedTracing(platform::db::Connection& connection, platform::DateTime today);
 
 }  // namespace hostdb::internal

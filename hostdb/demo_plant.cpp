@@ -14,6 +14,7 @@ void seedDemoPlant(platform::db::Connection& connection, const DemoOptions& opti
     const QString user = databaseUser(options.user);
     internal::seedLines(connection, user);
     internal::seedProduction(connection, user, today);
+    internal::seedTracing(connection, today);
     if (!options.rolePassword.isEmpty())
         createRole(connection, QString::fromLatin1(demo::kRole), options.rolePassword);
 }

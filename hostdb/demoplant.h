@@ -48,6 +48,22 @@ inline constexpr double kProgrammeConveyorYesterday = 511;
 inline constexpr double kOrderContrafile = 801;  // on kProgrammePiecesToday
 inline constexpr double kOrderFigado = 802;      // on kProgrammeOffalToday
 
+// What label validation meets. The conveyor line's programme deboned kDeboningHeads
+// hindquarters (order kOrderDeboning, some weight already returned to stock); today's
+// slaughter gives the piece line's items their carcasses; kItemGeneric is a small item
+// (40 kg + 5 %) that already holds one 25 kg box; a reception brought a traced
+// hindquarter item in KG with kTracedBalance kg still to produce and one in boxes
+// already over-produced.
+inline constexpr double kOrderDeboning = 803;    // on kProgrammeConveyorToday
+inline constexpr int kDeboningHeads = 24;
+inline constexpr double kDeboningBalance = 2350; // kg left for returns of picanha
+inline constexpr int kSlaughterCarcasses = 6;
+inline constexpr double kItemGeneric = 5023;     // on programme 502, product 1007 "20002"
+inline constexpr double kReception = 701;
+inline constexpr double kTracedItemKg = 7011;
+inline constexpr double kTracedBalance = 20;
+inline constexpr double kTracedItemUnits = 7012;
+
 // Weighing stations of kCompany and their label printer resolutions.
 inline constexpr const char* kStation203 = "BALANCA01";
 inline constexpr const char* kStation300 = "BALANCA02";

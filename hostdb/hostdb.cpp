@@ -81,6 +81,8 @@ std::shared_ptr<Connection> openFile(const QString& path, const DemoOptions& opt
     connection->login(databaseUser(options.user));
     installRoutines(*connection);
     if (!hasObjects(*connection)) createDemoDatabase(*connection, options);
+    // Files made before the indexes existed get them too.
+    createIndexes(*connection);
     return connection;
 }
 

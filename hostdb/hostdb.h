@@ -33,6 +33,11 @@ void installAsInitializer();
 // database (installs the routines on the connection first).
 void createObjects(platform::db::Connection& connection);
 
+// The indexes that keep the module's statements fast on a year of production; both
+// may run again on a database that has them (or lacks them) already.
+void createIndexes(platform::db::Connection& connection);
+void dropIndexes(platform::db::Connection& connection);
+
 // Fills a database made by createObjects with the demo plant, dated from today.
 void seedDemoPlant(platform::db::Connection& connection, const DemoOptions& options);
 

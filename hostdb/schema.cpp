@@ -36,6 +36,7 @@ void createObjects(platform::db::Connection& connection)
             if (!connection.hasSequence(name)) connection.createSequence(name);
         }
     }
+    createIndexes(connection);
     connection.execute(QStringLiteral("CREATE TABLE dual (dummy VARCHAR2(1))"));
     connection.execute(QStringLiteral("INSERT INTO dual (dummy) VALUES ('X')"));
     internal::createLoteEntradaTriggers(connection);

@@ -19,6 +19,7 @@
 #include "host/sharedroutines.h"
 #include "platform/ui/application.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/waitcursor.h"
 
 using platform::db::Query;
 using platform::ui::DataGrid;
@@ -29,15 +30,6 @@ namespace {
 platform::ui::LangDispatcher* dispatcher() {
     return DataModule_Library ? DataModule_Library->siLangDispatcher_Main : platform::ui::LangDispatcher::current();
 }
-
-// The hourglass for the length of a step, whatever happens in it.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Columns are copied by position, as both stores list them in the same order.
 void copyRows(platform::db::Dataset& from, platform::db::Dataset& to) {
@@ -261,7 +253,7 @@ bool TF_EntryGrid5::FormKeyPress(int key) {
 }
 
 void TF_EntryGrid5::sortBy(Query& query, const QString& fieldName, const QString& direction) {
-    WaitCursor hourglass;
+    platform::ui::WaitCursor hourglass;
     query.setSQL(sortedStatement(query.SQL(), fieldName, direction));
     query.Open();
 }

@@ -88,9 +88,7 @@ void TGeraEtiquetaTesteira::produceLabels() {
         validouEtq = true;
         loteEntradaDesfeito_ = false;
         etiqueta.retornoValidacaoTesteira = true;
-        if (etiqueta.validaTesteira) {
-            stageUnavailable(QStringLiteral("validação da etiqueta"));
-        }
+        if (etiqueta.validaTesteira) ValidarEtiqueta();
         if (etiqueta.etiquetaRetornoMateriaPrima) {
             etiqueta.pesoRetornoMateriaPrima -= static_cast<double>(etiqueta.pesoLiquido);
             etiqueta.qtdeEtiquetaRetorno -= 1;
@@ -132,13 +130,6 @@ void TGeraEtiquetaTesteira::printLabel() {
     }
     const bool impressa = ImprimirEtiqueta(false) && ImprimirEtiqueta(true);
     if (!impressa && etiqueta.seta2ViaImpressa) unmarkSecondCopy();
-}
-
-void TGeraEtiquetaTesteira::stageUnavailable(const QString& etapa) {
-    showMessage(QStringLiteral("Etapa não disponível nesta versão do módulo: ") + etapa +
-                QStringLiteral(". A geração foi interrompida."),
-            20);
-    platform::abortSilently();
 }
 
 QString TGeraEtiquetaTesteira::GerarNumeroCaixa() {

@@ -50,6 +50,8 @@ public:
     void markSecondCopy();
     void logSecondCopy();
     void unmarkSecondCopy();
+    // Checks the current label; clears validouEtq and tells the operator when it fails.
+    void ValidarEtiqueta();
     bool ImprimirEtiqueta(bool secundaria);
     bool EnviarArquivoPorta(const QString& arquivo, const QString& porta);
     int EnviarArquivoSpool(const QString& arquivo, const QString& impressora);
@@ -75,7 +77,6 @@ public:
 private:
     void PrepararGeracao();
     void produceLabels();
-    void stageUnavailable(const QString& etapa);
     void runStep(void (TGeraEtiquetaTesteira::*passo)());
     void printLabel();
     // The box record's parts (GravarLoteEntrada).

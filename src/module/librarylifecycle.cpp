@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <vector>
 
+#include "framework/inconsistenciacontabil.h"
 #include "framework/searchdialogs.h"
 #include "generation/runscheduler.h"
 #include "host/datamodule.h"
@@ -59,6 +60,7 @@ void ensureStarted() {
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
     F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
     F_Erro = new TF_Erro;
+    F_Erro->ShowInconsistencies = showAccountingInconsistencies;
     DataModule_Library = new TDataModule_Library;
     platform::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
 }

@@ -157,11 +157,12 @@ TEST_F(EntryGridTest, TitleSortingRewritesTheOrderLines) {
     window.CliqueTituloCxGrid(window.table, nullptr);
     EXPECT_EQ(window.MainTable.SQL().last(), QStringLiteral("ORDER BY \"NOME\" ASC"));
 
-    // A name with a double quote is quoted, doubled.
+    // A name with a double quote is quoted, doubled; no column has it, so the database
+    // refuses the order.
     GridColumn* odd = window.classic->CreateColumn(QStringLiteral("odd"));
     odd->setFieldName(QStringLiteral("NO\"ME"));
     window.MainTable.setSQL(kItems);
-    window.CliqueTitulo(odd);
+    EXPECT_THROW(window.CliqueTitulo(odd), Exception);
     EXPECT_EQ(window.MainTable.SQL().last(), QStringLiteral("ORDER BY \"NO\"\"ME\""));
     // A query that fails to open stays closed with its new text; the hourglass goes.
     window.MainTable.setSQL({QStringLiteral("select nome from korva.nao_existe")});

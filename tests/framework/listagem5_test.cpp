@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -47,22 +46,16 @@ protected:
         report.QuickRep.printToPdf(path);
         return path;
     }
-    static QString run(const QString& program, const QStringList& args) {
-        QProcess p;
-        p.start(program, args);
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    QString text(const QString& pdf) { return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}); }
+    QString text(const QString& pdf) { return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}); }
     // "portrait" or "landscape" for an A4 page, anything else for another size.
     QString orientation(const QString& pdf) {
-        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
         const auto m = QRegularExpression(QStringLiteral("Page size:\\s*([\\d.]+) x ([\\d.]+) pts \\(A4\\)")).match(info);
         if (!m.hasMatch()) return info;
         return m.captured(1).toDouble() < m.captured(2).toDouble() ? QStringLiteral("portrait") : QStringLiteral("landscape");
     }
     std::vector<Word> words(const QString& pdf) {
-        const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
         std::vector<Word> out;
         static const QRegularExpression word(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
         for (auto it = word.globalMatch(html); it.hasNext();) {
@@ -181,7 +174,7 @@ TEST_F(ListingTest, ManyRowsRunOverPagesWithTheFrameOnEach) {
     TF_Listagem5 report;
     report.CriaRelatorio(grid);
     const QString pdf = render(report);
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
     const int pages = QRegularExpression(QStringLiteral("Pages:\\s*(\\d+)")).match(info).captured(1).toInt();
     EXPECT_GE(pages, 2);
     EXPECT_EQ(text(pdf).count(QStringLiteral("Página:")), pages);

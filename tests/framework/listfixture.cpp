@@ -1,10 +1,19 @@
 #include "listfixture.h"
 
+#include <QProcess>
+
 #include "hostdb/hostdb.h"
 #include "platform/core/formatsettings.h"
 
 using namespace platform;
 using namespace platform::db;
+
+QString runTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 void ListFixture::SetUp() {
     setFormatSettings(FormatSettings{});

@@ -12,6 +12,9 @@
 #include "platform/db/database.h"
 #include "platform/ui/modal.h"
 
+// What a command-line tool (pdftotext, pdfinfo) writes to its standard output.
+QString runTool(const QString& program, const QStringList& args);
+
 class ListFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -262,16 +262,6 @@ TEST_F(Worker, ASecondaryLayoutPrintsAfterThePrimary) {
     EXPECT_EQ(labels(printer.waitForConnections(2)), (QStringList{QStringLiteral("PRI"), QStringLiteral("sec")}));
 }
 
-TEST_F(Worker, AStageNotYetAvailableStopsTheRunWithAMessage) {
-    TEtiqueta e = request(QStringLiteral("X"), porta(printer));
-    e.validaTesteira = true;
-    TGeraEtiquetaTesteira::CriarEtq(e, false);
-    waitForWorkers();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Etapa não disponível"))) << messages[0].toStdString();
-    EXPECT_EQ(printer.connectionCount(), 0u);
-}
-
 // A second copy is marked and logged before printing; a label that does not print
 // loses the mark (here the secondary layout fails) and keeps the log.
 TEST_F(Worker, ASecondCopyThatDoesNotPrintLosesItsMarkButKeepsItsLog) {

@@ -236,7 +236,7 @@ TEST_F(DemoPlant, TodaysProgrammeCoversTheConveyorLines)
                                              "WHERE t.id_tabela_pcp = op.id_tabela_pcp AND t.data_programacao = TRUNC(SYSDATE) "
                                              "AND t.data_encerramento IS NULL"))
                   .toInteger(),
-              2);
+              3);  // the piece line's two and the conveyor line's deboning
 }
 
 TEST_F(DemoPlant, PreLabelsOfYesterdayAndTodayPartlyConsumed)

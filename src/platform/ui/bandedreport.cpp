@@ -1,6 +1,7 @@
 #include "platform/ui/bandedreport.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -38,20 +39,96 @@ QFont inReportPixels(QFont font) {
     return font;
 }
 
+const QRect kUnbounded(0, 0, 1 << 20, 1 << 20);
+
+int textWidth(QPainter& painter, const QString& text) {
+    return painter.boundingRect(kUnbounded, Qt::AlignLeft | Qt::TextSingleLine, text).width();
+}
+
+// A text wrapped at a width as the painter's font draws it, at blanks where it can and
+// between characters inside a word wider than the width.
+std::vector<QString> wrapLines(QPainter& painter, QString text, int width) {
+    text.remove(QLatin1Char('\r'));
+    const auto fits = [&](const QString& line) { return textWidth(painter, line) <= width; };
+    std::vector<QString> lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (QString word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fits(joined)) {
+                line = joined;
+                continue;
+            }
+            if (!line.isEmpty()) lines.push_back(line);
+            while (word.size() > 1 && !fits(word)) {
+                int low = 1, high = static_cast<int>(word.size()) - 1;  // the longest head that fits
+                while (low < high) {
+                    const int mid = (low + high + 1) / 2;
+                    if (fits(word.left(mid))) {
+                        low = mid;
+                    } else {
+                        high = mid - 1;
+                    }
+                }
+                lines.push_back(word.left(low));
+                word = word.mid(low);
+            }
+            line = word;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+QString fieldText(platform::db::Dataset* dataset, const QString& fieldName) {
+    platform::db::Field* field = dataset ? dataset->FindField(fieldName) : nullptr;
+    return field ? field->AsString() : QString();
+}
+
 }  // namespace
 
 BandedReport::BandedReport() = default;
 
+int BandedReport::StretchText::height(const report::Band& band, int lineCount) const {
+    if (!item) return band.height;
+    return std::max(band.height, item->geometry.top() + lineCount * lineHeight + 2);
+}
+
+BandedReport::StretchText BandedReport::stretchOf(QPainter& painter, report::Band& band) const {
+    StretchText text;
+    for (const report::Item& item : band.items) {
+        if (!item.enabled || !item.stretch) continue;
+        painter.setFont(inReportPixels(item.font));
+        text.item = &item;
+        text.lines = wrapLines(painter, fieldText(dataset, item.text), item.geometry.width());
+        text.lineHeight = painter.boundingRect(kUnbounded, Qt::AlignLeft, QStringLiteral("Ág")).height();
+        break;
+    }
+    return text;
+}
+
 int BandedReport::bandWidth() const {
-    // 718 pixels in portrait, 328 more across the long side.
-    const int portrait = toPixels(kA4Width - 2 * marginMillimetres);
+    // 718 pixels in portrait inside 10 mm margins, 328 more across the long side.
+    const int portrait = toPixels(kA4Width - margins.left() - margins.right());
     return landscape ? portrait + 328 : portrait;
 }
 
-void BandedReport::drawBand(QPainter& painter, report::Band& band, int top, int page) {
-    if (band.BeforePrint) band.BeforePrint(band);
+int BandedReport::drawBand(QPainter& painter, report::Band& band, int top, int page, const StretchText* text,
+                           int firstLine, int lineCount) {
+    if (!text && band.BeforePrint) band.BeforePrint(band);
     const int width = bandWidth();
-    const QRect area(0, top, width, band.height);
+    const int height = text ? text->height(band, lineCount) : band.height;
+    const QRect area(0, top, width, height);
+    if (text && text->item) {
+        painter.setFont(inReportPixels(text->item->font));
+        const QRect box = text->item->geometry.translated(0, top);
+        for (int i = 0; i < lineCount; ++i) {
+            painter.drawText(QRect(box.left(), box.top() + i * text->lineHeight, box.width(), text->lineHeight),
+                             int(text->item->alignment | Qt::AlignTop), text->lines[size_t(firstLine + i)]);
+        }
+    }
+    // A piece that goes on from the page before shows only the rest of the text.
+    if (firstLine > 0) return height;
     if (band.color.isValid()) painter.fillRect(area, band.color);
     if (band.topEdgeLine) painter.drawLine(0, top, width, top);
     for (const report::Line& line : band.lines) {
@@ -63,33 +140,60 @@ void BandedReport::drawBand(QPainter& painter, report::Band& band, int top, int 
         }
     }
     for (const report::Item& item : band.items) {
-        if (!item.enabled) continue;
-        QString text = item.text;
-        if (item.kind == report::ItemKind::PrintDateTime) text = printedAt_;
-        if (item.kind == report::ItemKind::PageNumber) text = QString::number(page);
-        if (item.kind == report::ItemKind::Field) {
-            platform::db::Field* field = dataset ? dataset->FindField(item.text) : nullptr;
-            text = field ? field->AsString() : QString();
-        }
+        if (!item.enabled || (text && &item == text->item)) continue;
+        QString shown = item.text;
+        if (item.kind == report::ItemKind::PrintDateTime) shown = printedAt_;
+        if (item.kind == report::ItemKind::PrintDate) shown = printedAt_.section(QLatin1Char(' '), 0, 0);
+        if (item.kind == report::ItemKind::PageNumber) shown = QString::number(page);
+        if (item.kind == report::ItemKind::Field) shown = fieldText(dataset, item.text);
         QRect box = item.geometry.translated(0, top);
         if (item.alignToBand) box = QRect(0, box.top(), width, box.height());
         painter.setFont(inReportPixels(item.font));
-        painter.drawText(box, int(item.alignment | Qt::AlignVCenter), text);
+        painter.drawText(box, int(item.alignment | Qt::AlignVCenter), shown);
+    }
+    return height;
+}
+
+void BandedReport::printDetail(QPainter& painter, int& y, int bodyTop, int bodyBottom, const int& page,
+                               const std::function<int()>& nextPage) {
+    if (detail.BeforePrint) detail.BeforePrint(detail);
+    const StretchText text = stretchOf(painter, detail);
+    const int all = static_cast<int>(text.lines.size());
+    // A row that fits on a page of its own starts one rather than being split.
+    if (y + text.height(detail, all) > bodyBottom && y > bodyTop && text.height(detail, all) <= bodyBottom - bodyTop) {
+        y = nextPage();
+    }
+    int first = 0;
+    while (true) {
+        int count = all - first;
+        if (text.item && y + text.height(detail, count) > bodyBottom) {
+            count = std::clamp((bodyBottom - y - text.item->geometry.top() - 2) / text.lineHeight, 0, count);
+        }
+        const bool fits = text.item ? count > 0 || all == first : y + detail.height <= bodyBottom;
+        if (!fits && y > bodyTop) {
+            y = nextPage();
+            continue;
+        }
+        // A page too short for even one line still gets one.
+        if (!fits && text.item) count = 1;
+        y += drawBand(painter, detail, y, page, &text, first, count);
+        first += count;
+        if (first >= all) return;
+        y = nextPage();
     }
 }
 
 int BandedReport::print(QPrinter& printer) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(marginMillimetres, marginMillimetres, marginMillimetres, marginMillimetres),
-                           QPageLayout::Millimeter);
+    printer.setPageMargins(margins, QPageLayout::Millimeter);
     printedAt_ = formatDatePicture(QStringLiteral("dd/mm/yyyy hh:nn:ss"), DateTime::now());
     if (BeforePrint) BeforePrint();
     QPainter painter(&printer);
     const double scale = printer.resolution() / kPixelsPerInch;
     painter.scale(scale, scale);
     painter.setFont(inReportPixels(font));
-    const int pageHeight = toPixels((landscape ? kA4Width : kA4Height) - 2 * marginMillimetres);
+    const int pageHeight = toPixels((landscape ? kA4Width : kA4Height) - margins.top() - margins.bottom());
     const int bodyBottom = pageHeight - pageFooter.height;
     int page = 0;
     const auto startPage = [&] {
@@ -111,14 +215,12 @@ int BandedReport::print(QPrinter& printer) {
                 if (d.Active()) d.setRecNo(recNo);
             }
         } restore{*dataset, recNo};
-        for (dataset->First(); !dataset->Eof(); dataset->Next()) {
-            if (y + detail.height > bodyBottom) {
-                endPage();
-                y = startPage();
-            }
-            drawBand(painter, detail, y, page);
-            y += detail.height;
-        }
+        const int bodyTop = y;
+        const auto nextPage = [&] {
+            endPage();
+            return startPage();
+        };
+        for (dataset->First(); !dataset->Eof(); dataset->Next()) printDetail(painter, y, bodyTop, bodyBottom, page, nextPage);
     }
     endPage();
     return page;

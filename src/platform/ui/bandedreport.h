@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QMarginsF>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -24,7 +25,7 @@ namespace platform::ui {
 // are pixels of 96 per inch (718 across an A4 portrait page inside 10 mm margins).
 namespace report {
 
-enum class ItemKind { Text, Field, PrintDateTime, PageNumber };
+enum class ItemKind { Text, Field, PrintDateTime, PrintDate, PageNumber };
 
 struct Item {
     QString name;
@@ -35,6 +36,9 @@ struct Item {
     Qt::Alignment alignment = Qt::AlignLeft;
     bool alignToBand = false;  // right-aligned or left-aligned to the band's edge, not to its own box
     bool enabled = true;
+    // A Field whose text wraps at the item's width, the band growing to hold every line
+    // (over the next pages when it must); one per band.
+    bool stretch = false;
 };
 
 struct Line {
@@ -70,7 +74,7 @@ public:
     BandedReport();
 
     bool landscape = false;
-    double marginMillimetres = 10;
+    QMarginsF margins{10, 10, 10, 10};  // millimetres
     QFont font{QStringLiteral("Arial"), 10};
     report::Band pageHeader, columnHeader, detail, pageFooter;
     platform::db::Dataset* dataset = nullptr;
@@ -84,7 +88,21 @@ public:
     void printToPdf(const QString& path);
 
 private:
-    void drawBand(QPainter& painter, report::Band& band, int top, int page);
+    // A band's stretching text as wrapped lines; a piece of the band shows some of them.
+    struct StretchText {
+        const report::Item* item = nullptr;
+        std::vector<QString> lines;
+        int lineHeight = 0;
+        int height(const report::Band& band, int lineCount) const;
+    };
+    StretchText stretchOf(QPainter& painter, report::Band& band) const;
+    // Draws a band, or with text a piece of the detail band showing lineCount lines of its
+    // stretching text from firstLine on; returns the height drawn.
+    int drawBand(QPainter& painter, report::Band& band, int top, int page, const StretchText* text = nullptr,
+                 int firstLine = 0, int lineCount = 0);
+    // Draws the current row, going on over new pages while it does not fit.
+    void printDetail(QPainter& painter, int& y, int bodyTop, int bodyBottom, const int& page,
+                     const std::function<int()>& nextPage);
 
     QString printedAt_;
 };

@@ -1,6 +1,9 @@
 #include "platform/ui/datagrid.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDrag>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +15,8 @@
 
 #include "platform/core/numberformat.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/gridbands.h"
 #include "platform/ui/guard.h"
 
 namespace platform::ui {
@@ -92,6 +97,15 @@ protected:
             guarded(this, [&] { setCurrentIndex(grid_.appendRow()); });
             return;
         }
+        if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier && grid_.Inserting() && dataset) {
+            guarded(this, [&] { setCurrentIndex(grid_.addRow(false)); });
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier && grid_.Deleting() &&
+            dataset) {
+            guarded(this, [&] { grid_.deleteRow(); });
+            return;
+        }
         if (event->key() == Qt::Key_Escape && dataset && dataset->State() != DatasetState::Browse) {
             guarded(this, [&] { dataset->Cancel(); });
             return;
@@ -122,9 +136,7 @@ protected:
         if (styles.font) painter.setFont(*styles.font);
         painter.setPen(styles.footerText.isValid() ? styles.footerText : palette().windowText().color());
         const QHeaderView* header = grid_.table().horizontalHeader();
-        const int offset = grid_.table().frameWidth() + (grid_.table().verticalHeader()->isVisible()
-                                                             ? grid_.table().verticalHeader()->width()
-                                                             : 0);
+        const int offset = grid_.sectionOffset();
         for (const DataGrid::Summary& s : grid_.summaries_) {
             const int section = grid_.indexOf(s.column);
             if (header->isSectionHidden(section)) continue;
@@ -141,7 +153,10 @@ private:
 
 void GridTable::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
-    if (dx != 0) grid_.footer_->update();
+    if (dx != 0) {
+        grid_.footer_->update();
+        grid_.bandBar_->update();
+    }
 }
 
 }  // namespace internal
@@ -152,16 +167,22 @@ DataGrid::DataGrid(GridKind kind, QWidget* parent)
       model_(new GridModel(columns_, this)),
       table_(new internal::GridTable(*this)),
       groupByBox_(new QLabel(this)),
-      footer_(new internal::FooterBar(*this)) {
+      footer_(new internal::FooterBar(*this)),
+      bandBar_(new internal::BandBar(*this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(groupByBox_);
+    layout->addWidget(bandBar_);
     layout->addWidget(table_, 1);
     layout->addWidget(footer_);
     groupByBox_->hide();
     groupByBox_->setAutoFillBackground(true);
     groupByBox_->setContentsMargins(6, 4, 6, 4);
+    groupByBox_->setMinimumHeight(24);
+    groupByBox_->setAcceptDrops(true);
+    groupByBox_->installEventFilter(this);
+    table_->horizontalHeader()->viewport()->installEventFilter(this);
     table_->setModel(model_);
     table_->setItemDelegate(new internal::GridDelegate(*this));
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -177,6 +198,7 @@ DataGrid::DataGrid(GridKind kind, QWidget* parent)
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::currentMoved);
     connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
     connect(table_->horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, bandBar_, qOverload<>(&QWidget::update));
     // A width the operator drags stays when the rows are read again.
     connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         if (sizing_ || autoWidth_ || size <= 0) return;
@@ -254,6 +276,7 @@ void DataGrid::applyColumns() {
         header->resizeSection(section, columns_[i]->Width());
     }
     sizing_ = false;
+    placeColumnsInBands();
     // Group rows span the grid, so their caption is not cut at the first column.
     table_->clearSpans();
     const std::vector<int> visible = shownColumns();
@@ -311,6 +334,19 @@ void DataGrid::updateGroupByBox() {
     groupByBox_->setText(captions.join(QStringLiteral("  ›  ")));
 }
 
+QWidget* DataGrid::groupByBox() const { return groupByBox_; }
+
+void DataGrid::groupBy(GridColumn* column) {
+    if (column->GroupIndex() >= 0) return;
+    int next = 0;
+    for (GridColumn* c : columns_) next = std::max(next, c->GroupIndex() + 1);
+    column->setGroupIndex(next);
+}
+
+int DataGrid::sectionOffset() const {
+    return table_->frameWidth() + (table_->verticalHeader()->isVisible() ? table_->verticalHeader()->width() : 0);
+}
+
 void DataGrid::setHeaderAlignment(Qt::Alignment alignment) {
     table_->horizontalHeader()->setDefaultAlignment(alignment | Qt::AlignVCenter);
 }
@@ -346,6 +382,7 @@ void DataGrid::setStyles(const GridStyles& styles) {
     if (styles.groupByBoxText.isValid()) box.setColor(QPalette::WindowText, styles.groupByBoxText);
     groupByBox_->setPalette(box);
     footer_->update();
+    bandBar_->update();
     table_->viewport()->update();
 }
 
@@ -473,16 +510,84 @@ QModelIndex DataGrid::step(const QModelIndex& from, bool forward) {
     return {};
 }
 
-// Appends a row; the focus goes to the first of its cells that takes it.
-QModelIndex DataGrid::appendRow() {
+// Appends a row, or inserts one before the current row; the focus goes to the first of its
+// cells that takes it.
+QModelIndex DataGrid::addRow(bool append) {
     platform::db::Dataset* dataset = model_->dataset();
     if (!dataset) return {};
-    dataset->Append();
+    if (append) {
+        dataset->Append();
+    } else {
+        dataset->Insert();
+    }
     const int row = model_->gridRow(dataset->viewCurrentRow());
     for (size_t i = 0; i < columns_.size(); ++i) {
         if (shown(columns_[i]) && columns_[i]->Focusing()) return model_->index(row, static_cast<int>(i));
     }
     return {};
+}
+
+}  // namespace platform::ui
+
+namespace platform::ui {
+
+void DataGrid::deleteRow() {
+    platform::db::Dataset* dataset = model_->dataset();
+    if (!dataset || !dataset->Active() || dataset->viewRowCount() == 0) return;
+    if (ConfirmDelete && !ConfirmRecordDelete()) return;
+    dataset->Delete();
+}
+
+namespace {
+
+// A column header on its way to the group-by box: the grid and the column it comes from.
+const QString kColumnMime = QStringLiteral("application/x-prelabel-grid-column");
+
+}  // namespace
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == groupByBox_) return groupByDrop(event) || QFrame::eventFilter(watched, event);
+    if (watched == table_->horizontalHeader()->viewport() && groupByBoxOn_ && headerDrag(event)) return true;
+    return QFrame::eventFilter(watched, event);
+}
+
+bool DataGrid::headerDrag(QEvent* event) {
+    const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (!mouse) return false;
+    const QPoint at = mouse->position().toPoint();
+    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        dragSection_ = table_->horizontalHeader()->logicalIndexAt(at);
+        dragFrom_ = at;
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) dragSection_ = -1;
+    if (event->type() != QEvent::MouseMove || dragSection_ < 0 || !(mouse->buttons() & Qt::LeftButton) ||
+        (at - dragFrom_).manhattanLength() < QApplication::startDragDistance()) {
+        return false;
+    }
+    const int section = std::exchange(dragSection_, -1);
+    auto* data = new QMimeData;
+    data->setData(kColumnMime, QStringLiteral("%1:%2").arg(quintptr(this)).arg(section).toLatin1());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(table_->horizontalHeader()->grab(
+        QRect(table_->horizontalHeader()->sectionViewportPosition(section), 0,
+              table_->horizontalHeader()->sectionSize(section), table_->horizontalHeader()->height())));
+    drag->exec(Qt::MoveAction);
+    return true;
+}
+
+bool DataGrid::groupByDrop(QEvent* event) {
+    if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop) {
+        return false;
+    }
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QStringList from = QString::fromLatin1(drop->mimeData()->data(kColumnMime)).split(QLatin1Char(':'));
+    const int section = from.size() == 2 && from[0] == QString::number(quintptr(this)) ? from[1].toInt() : -1;
+    if (section < 0 || section >= static_cast<int>(columns_.size())) return false;
+    drop->acceptProposedAction();
+    if (event->type() == QEvent::Drop) guarded(this, [&] { groupBy(columns_[static_cast<size_t>(section)]); });
+    return true;
 }
 
 }  // namespace platform::ui

@@ -22,6 +22,7 @@ enum class SummaryKind { Count, Sum };
 namespace internal {
 class GridTable;
 class FooterBar;
+class BandBar;
 }  // namespace internal
 
 // A grid over a dataset: follows the dataset's cursor both ways, edits its rows (a
@@ -51,11 +52,30 @@ public:
     // Tab past the last cell, or Down on the last row, appends a row.
     void setAppending(bool on) { appending_ = on; }
     bool Appending() const { return appending_; }
+    // Insert inserts a row before the current one; Ctrl+Delete deletes the current row,
+    // asking first while ConfirmDelete holds.
+    void setInserting(bool on) { inserting_ = on; }
+    bool Inserting() const { return inserting_; }
+    void setDeleting(bool on) { deleting_ = on; }
+    bool Deleting() const { return deleting_; }
+    bool ConfirmDelete = true;
     void setGoToNextCellOnEnter(bool on) { nextCellOnEnter_ = on; }
     bool GoToNextCellOnEnter() const { return nextCellOnEnter_; }
     // The columns share the grid's width in proportion to their widths.
     void setColumnAutoWidth(bool on);
+    // A column header dragged into the group-by box groups by that column.
     void setGroupByBox(bool on);
+    QWidget* groupByBox() const;
+    // Groups by a column after the columns grouped already.
+    void groupBy(GridColumn* column);
+
+    // Bands of a banded view: captions over the columns placed in them (GridColumn::setBand),
+    // which stand side by side in band order.
+    int CreateBand(const QString& caption);
+    const QStringList& Bands() const { return bands_; }
+    // Where a band's caption stands above the columns, in the grid's coordinates; empty
+    // when none of its columns is shown.
+    QRect bandRect(int band) const;
     void setHeaderAlignment(Qt::Alignment alignment);
     void setRowHeight(int pixels);
     void setStyles(const GridStyles& styles);
@@ -76,6 +96,9 @@ public:
     // The grid that a control (its table, an editor inside it) belongs to, or none.
     static DataGrid* of(QWidget* widget);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void titleClicked(platform::ui::GridColumn* column);
     void focusedColumnChanged(platform::ui::GridColumn* column);
@@ -83,6 +106,7 @@ signals:
 private:
     friend class internal::GridTable;
     friend class internal::FooterBar;
+    friend class internal::BandBar;
     struct Summary {
         GridColumn* column;
         SummaryKind kind;
@@ -99,7 +123,13 @@ private:
     void updateGroupByBox();
     // The next focusable cell after (or before) a cell; appends at the end when allowed.
     QModelIndex step(const QModelIndex& from, bool forward);
-    QModelIndex appendRow();
+    QModelIndex appendRow() { return addRow(true); }
+    QModelIndex addRow(bool append);
+    void deleteRow();
+    void placeColumnsInBands();
+    int sectionOffset() const;
+    bool headerDrag(QEvent* event);
+    bool groupByDrop(QEvent* event);
 
     GridKind kind_;
     std::vector<GridColumn*> columns_;
@@ -107,8 +137,14 @@ private:
     internal::GridTable* table_;
     QLabel* groupByBox_;
     internal::FooterBar* footer_;
+    internal::BandBar* bandBar_;
+    QStringList bands_;
     std::vector<Summary> summaries_;
     bool appending_ = false;
+    bool inserting_ = false;
+    bool deleting_ = false;
+    int dragSection_ = -1;  // the header pressed, until the mouse moves far enough to drag it
+    QPoint dragFrom_;
     bool nextCellOnEnter_ = false;
     bool autoWidth_ = false;
     bool groupByBoxOn_ = false;

@@ -31,8 +31,23 @@ DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     connect(this, &QDateEdit::dateChanged, this, [this] {
-        if (!setting_) guarded(this, [this] { emit EditValueChanged(); });
+        if (setting_) return;
+        if (link_ && date() != minimumDate()) link_->write(Date());
+        guarded(this, [this] { emit EditValueChanged(); });
     });
+}
+
+void DateEdit::setDataField(DataSource* source, const QString& fieldName) {
+    if (!link_) {
+        // The earliest date stands for an empty field and shows as a blank.
+        setSpecialValueText(QStringLiteral(" "));
+        link_ = new FieldLink(this, [this](const platform::Variant& v) {
+            setting_ = true;
+            QDateEdit::setDate(v.isEmpty() ? minimumDate() : v.toDateTime().date());
+            setting_ = false;
+        });
+    }
+    link_->bind(source, fieldName);
 }
 
 platform::DateTime DateEdit::Date() const { return platform::DateTime::fromDate(date()); }

@@ -33,18 +33,21 @@ private:
 };
 
 // A date editor with a calendar drop-down, the short date form and no time of day.
-// EditValueChanged reports the operator's changes, not the program's.
+// EditValueChanged reports the operator's changes, not the program's. Bound to a field,
+// it shows the current row's date (blank for none) and writes the date the operator sets.
 class DateEdit : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateEdit(QWidget* parent = nullptr);
     platform::DateTime Date() const;
     void setDate(platform::DateTime value);
+    void setDataField(DataSource* source, const QString& fieldName);
 
 signals:
     void EditValueChanged();
 
 private:
+    FieldLink* link_ = nullptr;
     bool setting_ = false;
 };
 

@@ -29,6 +29,11 @@ const ButtonInfo kButtons[] = {
 
 }  // namespace
 
+bool ConfirmRecordDelete() {
+    return MessageDlg(QStringLiteral("Excluir o registro?"), MsgDlgType::mtConfirmation,
+                      {MsgDlgBtn::mbOK, MsgDlgBtn::mbCancel}) == mrOk;
+}
+
 DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -72,10 +77,7 @@ void DBNavigator::BtnClick(NavigateBtn button) {
         case NavigateBtn::nbLast: d->Last(); break;
         case NavigateBtn::nbInsert: d->Insert(); break;
         case NavigateBtn::nbDelete:
-            if (ConfirmDelete && MessageDlg(QStringLiteral("Excluir o registro?"), MsgDlgType::mtConfirmation,
-                                            {MsgDlgBtn::mbOK, MsgDlgBtn::mbCancel}) != mrOk) {
-                return;
-            }
+            if (ConfirmDelete && !ConfirmRecordDelete()) return;
             d->Delete();
             break;
         case NavigateBtn::nbEdit: d->Edit(); break;

@@ -11,6 +11,9 @@ namespace platform::ui {
 
 enum class NavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel };
 
+// Asks the operator whether to delete the current row; true for yes.
+bool ConfirmRecordDelete();
+
 // Buttons that move through a dataset and change its rows; each is enabled only when
 // its action makes sense in the dataset's state.
 class DBNavigator : public QWidget {

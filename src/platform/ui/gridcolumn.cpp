@@ -19,6 +19,7 @@ void GridColumn::setReadOnly(bool readOnly) { update(readOnly_, readOnly); }
 void GridColumn::setFocusing(bool focusing) { update(focusing_, focusing); }
 void GridColumn::setAlignment(Qt::Alignment alignment) { update(alignment_, std::optional(alignment)); }
 void GridColumn::setDisplayFormat(const QString& format) { update(displayFormat_, format); }
+void GridColumn::setBand(int band) { update(band_, band); }
 void GridColumn::setGroupIndex(int index) { update(groupIndex_, index); }
 void GridColumn::setSortOrder(SortOrder order) { update(sortOrder_, order); }
 void GridColumn::setHeaderColor(const QColor& color) { update(headerColor_, color); }

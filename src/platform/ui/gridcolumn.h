@@ -51,6 +51,10 @@ public:
     bool PickListOnly() const { return pickListOnly_; }
     void setPickList(const QStringList& items, bool listOnly);
 
+    // The band of a banded view the column stands in, -1 none.
+    int Band() const { return band_; }
+    void setBand(int band);
+
     // Grouping level (0 first), -1 none. A grouped column is shown in its group rows.
     int GroupIndex() const { return groupIndex_; }
     void setGroupIndex(int index);
@@ -83,6 +87,7 @@ private:
     platform::Variant valueUnchecked_;
     QStringList pickList_;
     bool pickListOnly_ = false;
+    int band_ = -1;
     int groupIndex_ = -1;
     SortOrder sortOrder_ = SortOrder::None;
     QColor headerColor_;

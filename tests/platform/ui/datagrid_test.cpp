@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
 #include <QTableView>
 #include <QToolButton>
 #include <QTest>
@@ -16,6 +18,8 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/lookupcombobox.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modal.h"
 
 using namespace platform;
 using namespace platform::db;
@@ -287,6 +291,136 @@ TEST_F(GridTest, FieldBoundEditorsShowAndWriteTheCurrentRow) {
     QTest::keyClicks(&edit, QStringLiteral("x"));
     EXPECT_EQ(query.State(), DatasetState::Browse);  // no automatic edit: the row stays
     EXPECT_EQ(edit.text(), QStringLiteral("Picanha nova"));
+}
+
+TEST_F(GridTest, BandedViewShowsBandCaptionsOverTheColumnsPlacedInThem) {
+    GridBandedTableView banded;
+    banded.resize(600, 300);
+    GridColumn* columns[4];
+    const char* fields[] = {"CODIGO", "DESCRICAO", "FAMILIA", "SALDO"};
+    for (int i = 0; i < 4; ++i) {
+        columns[i] = banded.CreateColumn(QStringLiteral("c%1").arg(i));
+        columns[i]->setFieldName(QString::fromLatin1(fields[i]));
+        columns[i]->setWidth(50 + 10 * i);
+    }
+    const int produto = banded.CreateBand(QStringLiteral("Produto"));
+    const int estoque = banded.CreateBand(QStringLiteral("Estoque"));
+    columns[0]->setBand(produto);
+    columns[1]->setBand(estoque);
+    columns[2]->setBand(produto);  // joins its band, ahead of the other band's column
+    columns[3]->setBand(estoque);
+    banded.setDataSource(&source);
+    banded.show();
+    QHeaderView* header = banded.table().horizontalHeader();
+    EXPECT_EQ(header->visualIndex(0), 0);
+    EXPECT_EQ(header->visualIndex(2), 1);
+    EXPECT_EQ(header->visualIndex(1), 2);
+    EXPECT_EQ(header->visualIndex(3), 3);
+    const QRect first = banded.bandRect(produto);
+    const QRect second = banded.bandRect(estoque);
+    EXPECT_EQ(first.width(), 50 + 70);
+    EXPECT_EQ(second.width(), 60 + 80);
+    EXPECT_EQ(first.right() + 1, second.left());
+    EXPECT_LT(first.bottom(), banded.table().y() + header->y());  // above the column headers
+    columns[3]->setVisible(false);
+    EXPECT_EQ(banded.bandRect(estoque).width(), 60);
+    columns[1]->setVisible(false);
+    EXPECT_TRUE(banded.bandRect(estoque).isEmpty());
+    EXPECT_EQ(banded.model().cellText(0, 2), QStringLiteral("SUINOS"));  // data stay in their fields
+}
+
+TEST_F(GridTest, InsertAndCtrlDeleteChangeRowsOnlyWhereTheGridAllowsIt) {
+    grid.table().setFocus();
+    query.setRecNo(2);
+    key(Qt::Key_Insert);
+    EXPECT_EQ(query.State(), DatasetState::Browse);  // not allowed: nothing happens
+    QTest::keyClick(&grid.table(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(query.RecordCount(), 4);
+
+    grid.setInserting(true);
+    grid.setDeleting(true);
+    key(Qt::Key_Insert);
+    EXPECT_EQ(query.State(), DatasetState::Insert);
+    EXPECT_EQ(grid.model().rowCount(), 5);
+    EXPECT_EQ(gridRow(), 1);  // before the row that was current
+    EXPECT_EQ(grid.FocusedColumn(), sel);
+    query.Cancel();
+
+    int asked = 0;
+    int answer = mrCancel;
+    setModalAnswerer([&](const ModalRequest& r) -> std::optional<int> {
+        ++asked;
+        EXPECT_EQ(r.text, QStringLiteral("Excluir o registro?"));
+        return answer;
+    });
+    query.setRecNo(2);
+    QTest::keyClick(&grid.table(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(query.RecordCount(), 4);
+    answer = mrOk;
+    QTest::keyClick(&grid.table(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(column(3), (QStringList{"Lombo", "Pernil", "Alcatra"}));
+    key(Qt::Key_Delete);  // without Ctrl the key is no deletion
+    EXPECT_EQ(query.RecordCount(), 3);
+    setModalAnswerer(nullptr);
+}
+
+TEST_F(GridTest, AColumnDroppedIntoTheGroupByBoxGroupsAfterTheOthers) {
+    grid.setGroupByBox(true);
+    grid.show();
+    QWidget* box = grid.groupByBox();
+    const auto drop = [&](const QByteArray& payload) {
+        QMimeData data;
+        data.setData(QStringLiteral("application/x-prelabel-grid-column"), payload);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDropEvent dropped(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &dropped);
+        return enter.isAccepted();
+    };
+    const QByteArray self = QByteArray::number(quintptr(&grid));
+    EXPECT_TRUE(drop(self + ":2"));  // Família
+    EXPECT_EQ(familia->GroupIndex(), 0);
+    EXPECT_TRUE(drop(self + ":3"));
+    EXPECT_EQ(descricao->GroupIndex(), 1);
+    EXPECT_TRUE(drop(self + ":2"));  // grouped already: stays at its level
+    EXPECT_EQ(familia->GroupIndex(), 0);
+    EXPECT_FALSE(drop("12345:4"));  // another grid's column
+    EXPECT_FALSE(drop(self + ":99"));
+    EXPECT_EQ(saldo->GroupIndex(), -1);
+    EXPECT_EQ(grid.model().cellText(0, grid.model().groupTextColumn), QStringLiteral("Família : BOVINOS"));
+    EXPECT_NE(static_cast<QLabel*>(box)->text().indexOf(QStringLiteral("Família")), -1);
+}
+
+TEST_F(GridTest, BoundDateEditorShowsAndWritesTheCurrentRowsDate) {
+    db->execute(QStringLiteral("CREATE TABLE prog (id NUMBER(9), dia DATE)"));
+    db->execute(QStringLiteral("INSERT INTO prog VALUES (1, :d)"),
+                {{QStringLiteral("d"), ftDateTime, DateTime::fromDate(QDate(2024, 5, 10))}});
+    db->execute(QStringLiteral("INSERT INTO prog VALUES (2, NULL)"));
+    Query prog;
+    prog.setSQL({QStringLiteral("SELECT id, dia FROM prog ORDER BY id")});
+    DataSource progSource;
+    progSource.setDataSet(&prog);
+    prog.Open();
+    DateEdit edit;
+    int changes = 0;
+    QObject::connect(&edit, &DateEdit::EditValueChanged, [&] { ++changes; });
+    edit.setDataField(&progSource, QStringLiteral("DIA"));
+    EXPECT_EQ(edit.text(), QStringLiteral("10/05/2024"));
+    prog.Next();
+    EXPECT_EQ(edit.text().trimmed(), QString());  // no date: blank
+    EXPECT_EQ(changes, 0);
+    prog.First();
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_Up);  // the day goes up
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(prog.State(), DatasetState::Edit);
+    EXPECT_EQ(prog.FieldByName(QStringLiteral("dia")).Value().toDateTime(), DateTime::fromDate(QDate(2024, 5, 11)));
+    prog.Post();
+    progSource.AutoEdit = false;
+    QTest::keyClick(&edit, Qt::Key_Up);
+    EXPECT_EQ(prog.State(), DatasetState::Browse);  // a row that cannot be edited shows its date again
+    EXPECT_EQ(edit.text(), QStringLiteral("11/05/2024"));
 }
 
 TEST(DateEditTest, ReportsTheOperatorsChangesOnly) {
