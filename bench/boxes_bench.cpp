@@ -5,15 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include "generation/geraetiquetatesteira.h"
 #include "hostdb/demoplant.h"
 #include "hostdb/hostdb.h"
 #include "platform/db/database.h"
-#include "platform/ui/backgroundwork.h"
-#include "support/tcplistener.h"
+#include "tcplabelrun.h"
 
 using platform::Variant;
 using platform::db::ftFloat;
@@ -52,20 +50,13 @@ void OlderLayoutEndToEnd(benchmark::State& state) {
     size_t received = 0;
     bool whole = true;
     for (auto _ : state) {
-        testsupport::TcpListener printer;
         TEtiqueta e;
         e.imprimeTesteira = true;
         e.qtdEtiquetas = 1;
         e.idLayoutImpressao = kLayout;
         e.idLinhaProducao = hostdb::demo::kLineConveyor;
         e.pesoLiquido = 12.5L;
-        e.portaImpressora = QStringLiteral("tcp://127.0.0.1:") + QString::number(printer.port());
-        for (int i = 0; i < requests; ++i) {
-            e.numeroCaixa = QString::number(i);
-            TGeraEtiquetaTesteira::CriarEtq(e, false);
-        }
-        while (platform::ui::BackgroundWork::running() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const auto labels = printer.waitForConnections(static_cast<size_t>(requests));
+        const auto labels = printThroughTcp(e, requests);
         received = labels.size();
         for (size_t i = 0; i < labels.size(); ++i) {
             const QByteArray expected = "CX: " + QByteArray::number(static_cast<qulonglong>(i));

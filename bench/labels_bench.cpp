@@ -5,18 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
-#include "generation/geraetiquetatesteira.h"
 #include "hostdb/demoplant.h"
 #include "hostdb/hostdb.h"
 #include "labels/placeholders.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/ui/backgroundwork.h"
-#include "support/tcplistener.h"
+#include "tcplabelrun.h"
 
 namespace {
 
@@ -87,19 +84,12 @@ void EndToEnd(benchmark::State& state) {
     bool inOrder = true;
     size_t received = 0;
     for (auto _ : state) {
-        testsupport::TcpListener printer;
         TEtiqueta e;
         e.imprimeTesteira = true;
         e.qtdEtiquetas = 1;
         e.idLayoutImpressao = kLayout;
         e.idLinhaProducao = hostdb::demo::kLineConveyor;
-        e.portaImpressora = QStringLiteral("tcp://127.0.0.1:") + QString::number(printer.port());
-        for (int i = 0; i < requests; ++i) {
-            e.numeroCaixa = QString::number(i);
-            TGeraEtiquetaTesteira::CriarEtq(e, false);
-        }
-        while (platform::ui::BackgroundWork::running() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const auto labels = printer.waitForConnections(static_cast<size_t>(requests));
+        const auto labels = printThroughTcp(e, requests);
         received = labels.size();
         for (size_t i = 0; i < labels.size(); ++i) {
             if (!labels[i].startsWith("^XA^FD" + QByteArray::number(static_cast<qulonglong>(i)) + "^FS")) inOrder = false;
