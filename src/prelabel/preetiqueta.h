@@ -1,12 +1,54 @@
 #pragma once
 
-#include <QDialog>
+#include <QString>
 
-// The pre-label main window.
-class TF_PreEtiqueta : public QDialog {
+#include "framework/entrygrid5.h"
+#include "platform/db/query.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+
+namespace platform::ui {
+class DBLookupComboBox;
+class DataSource;
+class GridColumn;
+class GridTableView;
+}  // namespace platform::ui
+
+// The pre-label main window: the production line and the printer port, the balance of
+// the line's pre-labels per product, and the two windows that print pre-labels. Those
+// windows read the chosen line (Q_Empresa's current row) and port from here.
+class TF_PreEtiqueta : public TF_EntryGrid5 {
     Q_OBJECT
 public:
-    explicit TF_PreEtiqueta(QWidget* parent = nullptr);
+    explicit TF_PreEtiqueta(QWidget* owner = nullptr);
+    ~TF_PreEtiqueta() override;
+
+    QFrame* Panel1;
+    QLabel* Label20;
+    platform::ui::DBLookupComboBox* DBLookupComboBox1;
+    platform::ui::GridTableView* cxGrid1DBTableView1;
+    platform::ui::GridColumn *cxGrid1DBTableView1Column1, *cxGrid1DBTableView1Column2, *cxGrid1DBTableView1Column3;
+    platform::ui::GridColumn *cxGrid1DBTableView1Column4, *cxGrid1DBTableView1Column5, *cxGrid1DBTableView1Column6;
+    platform::ui::GridColumn *cxGrid1DBTableView1Column7, *cxGrid1DBTableView1Column8;
+    platform::db::Query Q_Empresa{QStringLiteral("Data_Base")};
+    platform::ui::DataSource* DS_Linha;
+    QComboBox* ComboBox1;
+    QLabel* Label1;
+    platform::ui::GridColumn* cxGrid1DBTableView1ID_TABELA_PCP;
+
+    // The port typed here, as every label request carries it.
+    QString portaImpressora() const;
+
+    void FormCreate() override;
+    void FormDestroy() override;
+    void FormShow() override;
+    void Q_EmpresaAfterScroll();
+    void DBLookupComboBox1CloseUp();
+    void B_LocalizaClick() override;
+    void B_Pesquisa_PrincipalClick() override;
+    void B_FiltroClick() override;
 };
 
 extern TF_PreEtiqueta* F_PreEtiqueta;
