@@ -90,7 +90,7 @@ void DBSync(platform::db::Connection::Handle handle) {
 
 void Ex_F_PreEtiqueta(bool modal) {
     ensureStarted();
-    F_PreEtiqueta = new TF_PreEtiqueta;
+    F_PreEtiqueta = CreateForm<TF_PreEtiqueta>();
     preLabelWindows.emplace_back(F_PreEtiqueta);
     if (!modal) {
         F_PreEtiqueta->show();

@@ -49,6 +49,15 @@ public:
     void B_LocalizaClick() override;
     void B_Pesquisa_PrincipalClick() override;
     void B_FiltroClick() override;
+
+private:
+    double idLinhaProducao();
+    // Whether the current line has a setting switched on (1); no line has none.
+    bool linhaUsa(const QString& ajuste);
+    void mostraOrdemProducao();
+    void habilitaEtiquetaQuantidade();
+    // Shows the message and stops silently when no port was given.
+    void exigePorta();
 };
 
 extern TF_PreEtiqueta* F_PreEtiqueta;

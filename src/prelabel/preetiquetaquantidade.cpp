@@ -1,0 +1,185 @@
+#include "prelabel/preetiquetaquantidade.h"
+
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "generation/geraetiquetatesteira.h"
+#include "host/sharedroutines.h"
+#include "platform/core/exceptions.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messagebox.h"
+#include "prelabel/preetiqueta.h"
+#include "prelabel/prelabelgridlook.h"
+
+TF_PreEtiquetaQuantidade* F_PreEtiquetaQuantidade = nullptr;
+
+using platform::ui::MessageDlg;
+using platform::ui::MsgDlgBtn;
+using platform::ui::MsgDlgType;
+
+namespace {
+
+const QString kNaoEnviado = QStringLiteral("Não enviado");
+const QString kEnviado = QStringLiteral("Enviado");
+const QString kFalha = QStringLiteral("Falha no envio");
+
+QString texto(platform::db::Dataset& d, const char* campo) { return d.FieldByName(QLatin1String(campo)).AsString(); }
+
+}  // namespace
+
+TF_PreEtiquetaQuantidade::TF_PreEtiquetaQuantidade(QWidget* owner) : TF_EntryGrid5(owner) {
+    setObjectName(QStringLiteral("F_PreEtiquetaQuantidade"));
+    setWindowTitle(QStringLiteral("Pré Etiqueta Quantidade"));
+    // The host's scratch table only lends the rows their columns; the rows stay here.
+    MainTable.setSQL({QStringLiteral("select numero,"), QStringLiteral("       chave,"),
+                      QStringLiteral("       0 gerar,"), QStringLiteral("       caracter situacao "),
+                      QStringLiteral("  from korva.clausula_in t")});
+    UPD_MainTable.InsertSQL = {QStringLiteral("insert into korva.clausula_in("), QStringLiteral("  numero, chave, situacao, gerar)"),
+                               QStringLiteral("values ("), QStringLiteral("  :numero, :chave, :situacao, :gerar)")};
+    MainTable.AfterInsert = [this](platform::db::Dataset&) { MainTableAfterInsert(); };
+    MainTable.BeforePost = [this](platform::db::Dataset&) { MainTableBeforePost(); };
+    DS_MainTable->OnStateChange = [this](platform::ui::DataSource&) { DS_MainTableStateChange(); };
+    Q_Layout.setSQL({QStringLiteral("select l.id_layout_exp, l.id_idioma,"), QStringLiteral("       l.ativo"),
+                     QStringLiteral("  from korva_ven.layout_exp l"),
+                     QStringLiteral(" where l.id_layout_exp  = :id_layout_exp")});
+    Q_Layout.ParamByName(QStringLiteral("id_layout_exp")).setDataType(platform::db::ftFloat);
+
+    cxGrid1DBTableView1 = new platform::ui::GridTableView(ClientArea());
+    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    const struct {
+        platform::ui::GridColumn* TF_PreEtiquetaQuantidade::*member;
+        const char* caption;
+        const char* field;
+    } colunas[] = {
+        {&TF_PreEtiquetaQuantidade::cxGrid1DBTableView1Column1, "Número Peças", "NUMERO"},
+        {&TF_PreEtiquetaQuantidade::cxGrid1DBTableView1Column2, "Gerar", "GERAR"},
+        {&TF_PreEtiquetaQuantidade::cxGrid1DBTableView1Column3, "Status", "SITUACAO"},
+    };
+    int i = 0;
+    for (const auto& c : colunas) {
+        auto* column = cxGrid1DBTableView1->CreateColumn(QStringLiteral("cxGrid1DBTableView1Column%1").arg(++i));
+        column->setCaption(QString::fromUtf8(c.caption));
+        column->setFieldName(QLatin1String(c.field));
+        this->*c.member = column;
+    }
+    cxGrid1DBTableView1Column1->setDisplayFormat(QStringLiteral(",0"));
+    cxGrid1DBTableView1Column2->setDisplayFormat(QStringLiteral(",0"));
+    cxGrid1DBTableView1Column2->setContentColor(prelabel::kEditableColumnColor);
+    cxGrid1DBTableView1Column3->setReadOnly(true);
+    cxGrid1DBTableView1Column3->setFocusing(false);
+    prelabel::applyGridLook(*cxGrid1DBTableView1);
+    cxGrid1DBTableView1->setEditing(true);
+    cxGrid1DBTableView1->setImmediatePost(true);
+    cxGrid1DBTableView1->setAppending(true);
+    cxGrid1DBTableView1->setGoToNextCellOnEnter(true);
+    cxGrid1DBTableView1->setDataSource(DS_MainTable);
+    auto* layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(cxGrid1DBTableView1);
+    resize(420, 360);
+
+    siLang_F_EntryGrid5->addProperty(B_Print, "text",
+                                     {QStringLiteral("&Imprimir"), QStringLiteral("&Imprimir"), QStringLiteral("&Print")});
+}
+
+void TF_PreEtiquetaQuantidade::FormShow() {
+    TF_EntryGrid5::FormShow();
+    for (QToolButton* b : {B_Novo, B_Altera, B_Exclui, B_Filtro, B_Localiza}) b->hide();
+    B_Print->setEnabled(true);
+    ToolBar1->repaint();
+    limparClausula();
+    MainTable.Close();
+    MainTable.Open();
+    MainTable.Insert();
+    cxGrid1DBTableView1->setFocusedColumn(cxGrid1DBTableView1Column1);
+    cxGrid1DBTableView1->table().setFocus();
+}
+
+void TF_PreEtiquetaQuantidade::FormClose() {
+    TF_EntryGrid5::FormClose();
+    limparClausula();
+}
+
+void TF_PreEtiquetaQuantidade::limparClausula() {
+    platform::db::Query limpa(QStringLiteral("Data_Base"));
+    limpa.setSQL({QStringLiteral("delete from korva.clausula_in  ")});
+    limpa.ExecSQL();
+}
+
+void TF_PreEtiquetaQuantidade::MainTableAfterInsert() {
+    MainTable.FieldByName(QStringLiteral("situacao")).setAsString(kNaoEnviado);
+    MainTable.FieldByName(QStringLiteral("numero")).setAsInteger(0);
+    MainTable.FieldByName(QStringLiteral("chave")).setAsInteger(0);
+    MainTable.FieldByName(QStringLiteral("gerar")).setAsInteger(0);
+}
+
+void TF_PreEtiquetaQuantidade::MainTableBeforePost() {
+    for (const char* campo : {"NUMERO", "GERAR"}) {
+        const QString valor = texto(MainTable, campo);
+        if (valor == QLatin1String("0") || valor.isEmpty()) platform::abortSilently();
+    }
+}
+
+void TF_PreEtiquetaQuantidade::DS_MainTableStateChange() {
+    B_Print->setEnabled(MainTable.State() == platform::db::DatasetState::Browse);
+}
+
+void TF_PreEtiquetaQuantidade::B_PrintClick() {
+    TF_EntryGrid5::B_PrintClick();
+    imprimeEtiquetas();
+}
+
+bool TF_PreEtiquetaQuantidade::enviarImpressao(int QtdePecas, int qtdGerar, double id_layout) {
+    try {
+        Q_Layout.Close();
+        Q_Layout.ParamByName(QStringLiteral("id_layout_exp")).setAsFloat(id_layout);
+        Q_Layout.Open();
+        if (Q_Layout.FieldByName(QStringLiteral("Ativo")).AsInteger() == 0) {
+            MessageDlg(QStringLiteral("Layout (") + texto(Q_Layout, "id_Layout_exp") +
+                           QStringLiteral(") encontra-se Inativo! Alterar o layout no Produto Origem para "
+                                          "prosseguir com a copia!"),
+                       MsgDlgType::mtWarning, {MsgDlgBtn::mbOK});
+            return false;
+        }
+        TEtiqueta etq;
+        etq.imprimeTesteira = true;
+        etq.geraLoteEntrada = false;
+        etq.validaTesteira = false;
+        etq.atualizaPrateleira = false;
+        etq.validaPeso = false;
+        etq.validaPcPrdRastreabilidade = false;
+        etq.atualizaLoteAbate = 0;
+        etq.usaSpoolImpressora = false;
+        etq.portaImpressora = F_PreEtiqueta->portaImpressora();
+        etq.idLayoutImpressao = Q_Layout.FieldByName(QStringLiteral("id_Layout_exp")).AsFloat();
+        etq.idIdioma = Q_Layout.FieldByName(QStringLiteral("id_idioma")).AsFloat();
+        etq.codigoEmpresa = EmpresaAtual();
+        etq.qtdPC = qtdGerar;
+        etq.qtdEtiquetas = 1;
+        etq.numeroCaixa = QString::number(QtdePecas);
+        TGeraEtiquetaTesteira::CriarEtq(etq, false);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {
+    if (MessageDlg(QStringLiteral("Deseja enviar os dados para impressora?"), MsgDlgType::mtConfirmation,
+                   {MsgDlgBtn::mbYes, MsgDlgBtn::mbNo}) != platform::ui::mrYes) {
+        return;
+    }
+    MainTable.First();
+    while (!MainTable.Eof()) {
+        const double idLayout =
+            F_PreEtiqueta->Q_Empresa.FieldByName(QStringLiteral("ID_LAYOUT_PRE_ETQ_QUANTIDADE")).AsFloat();
+        const int gerar = static_cast<int>(MainTable.FieldByName(QStringLiteral("gerar")).AsInteger());
+        const bool enviado = enviarImpressao(
+            static_cast<int>(MainTable.FieldByName(QStringLiteral("numero")).AsInteger()), gerar, idLayout);
+        MainTable.Edit();
+        MainTable.FieldByName(QStringLiteral("situacao")).setAsString(enviado ? kEnviado : kFalha);
+        MainTable.Next();
+    }
+    MessageDlg(QStringLiteral("Impressão finalizada"), MsgDlgType::mtInformation, {MsgDlgBtn::mbOK});
+}
