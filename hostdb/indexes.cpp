@@ -35,7 +35,9 @@ constexpr IndexDefinition kIndexes[] = {
     {"ix_lote_abate_ordem", "korva_pec.lote_abate", "id_ordem_compra_gado"},
     {"ix_carcaca_pesagem_lote", "korva_pec.carcaca_pesagem", "id_lote_abate"},
     {"ix_registro_abate_carcaca", "korva_pec.registro_abate", "id_carcaca_pesagem, id_lote_abate"},
-    {"ix_pre_etiqueta_linha_criacao", "korva_pcp.pre_etiqueta", "id_linha_producao, data_criacao"},
+    // Covers the pre-label balance: the line's pre-labels are read from the index alone.
+    {"ix_pre_etiqueta_linha_criacao", "korva_pcp.pre_etiqueta",
+     "id_linha_producao, data_criacao, id_pre_etiqueta, sequencial_produto, id_familia_rendimento, id_tabela_pcp"},
     {"ix_producao_automatica_pre_etq", "korva_pcp.producao_automatica", "id_pre_etiqueta, id_lote_entrada"},
     {"ix_produto_codigo", "korva_ven.produto", "codigo_produto"},
     {"ix_produto_grupo", "korva_ven.produto", "id_grupo"},
