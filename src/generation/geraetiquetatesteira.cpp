@@ -174,6 +174,7 @@ QString TGeraEtiquetaTesteira::GerarNumeroCaixa() {
 }
 
 void TGeraEtiquetaTesteira::runStep(void (TGeraEtiquetaTesteira::*passo)()) {
+    if (!passoTemTrabalho(passo)) return;
     platform::ui::runOnMainThread([this, passo] { (this->*passo)(); });
 }
 

@@ -78,6 +78,7 @@ private:
     void PrepararGeracao();
     void produceLabels();
     void runStep(void (TGeraEtiquetaTesteira::*passo)());
+    bool passoTemTrabalho(void (TGeraEtiquetaTesteira::*passo)()) const;
     void printLabel();
     // The box record's parts (GravarLoteEntrada).
     void inserirLoteEntrada();

@@ -17,7 +17,37 @@ void reopen(platform::db::Dataset* dataset) {
     }
 }
 
+using Passo = void (TGeraEtiquetaTesteira::*)();
+
+// What of the caller's each step updates; the operator's message always has work.
+struct Alvo {
+    Passo passo;
+    bool (*temAlvo)(const TEtiqueta& e);
+};
+
+const Alvo kAlvos[] = {
+    {&TGeraEtiquetaTesteira::IniciarStatus, [](const TEtiqueta& e) { return e.BarraStatus != nullptr; }},
+    {&TGeraEtiquetaTesteira::AtualizarStatus, [](const TEtiqueta& e) { return e.BarraStatus != nullptr; }},
+    {&TGeraEtiquetaTesteira::IniciarBarraProgresso, [](const TEtiqueta& e) { return e.BarraProgressao != nullptr; }},
+    {&TGeraEtiquetaTesteira::AvancarBarraProgresso, [](const TEtiqueta& e) { return e.BarraProgressao != nullptr; }},
+    {&TGeraEtiquetaTesteira::AtualizarRastreabilidade, [](const TEtiqueta& e) { return e.Q_Rastreabilidade != nullptr; }},
+    {&TGeraEtiquetaTesteira::AtualizarResumo, [](const TEtiqueta& e) { return e.Q_Resumo != nullptr; }},
+    {&TGeraEtiquetaTesteira::AtualizarPallet, [](const TEtiqueta& e) { return e.Q_BuscaPallet != nullptr; }},
+    {&TGeraEtiquetaTesteira::AtualizarSaldoProducao, [](const TEtiqueta& e) { return e.Q_SaldoProducao != nullptr; }},
+    {&TGeraEtiquetaTesteira::MostrarConfirmaPesagem, [](const TEtiqueta& e) { return e.pnlConfirmaPesagem != nullptr; }},
+    {&TGeraEtiquetaTesteira::OcultarConfirmaPesagem, [](const TEtiqueta& e) { return e.pnlConfirmaPesagem != nullptr; }},
+};
+
 }  // namespace
+
+// A step with nothing to update need not wait for the GUI thread, which may be busy
+// handing over further requests (a pre-label window's print loop).
+bool TGeraEtiquetaTesteira::passoTemTrabalho(void (TGeraEtiquetaTesteira::*passo)()) const {
+    for (const Alvo& a : kAlvos) {
+        if (a.passo == passo) return a.temAlvo(etiqueta);
+    }
+    return true;
+}
 
 void TGeraEtiquetaTesteira::IniciarStatus() {
     platform::ui::resetStatusBar(etiqueta.BarraStatus,

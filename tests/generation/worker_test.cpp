@@ -137,6 +137,14 @@ TEST_F(Worker, ABoxNumberThatCannotBeBuiltIsEmpty) {
     EXPECT_EQ(labels(printer.waitForConnections(1)), QStringList{QString()});
 }
 
+// A window that hands over many requests in one loop keeps the GUI thread busy; a run
+// with no control or list of the caller's to update must print meanwhile.
+TEST_F(Worker, ARunWithNothingOnScreenPrintsWhileTheGuiThreadIsBusy) {
+    TGeraEtiquetaTesteira::CriarEtq(request(QStringLiteral("B1"), porta(printer)), false);
+    EXPECT_EQ(labels(printer.waitForConnections(1, std::chrono::seconds(10))), QStringList{QStringLiteral("B1")});
+    waitForWorkers();
+}
+
 TEST_F(Worker, PortRunsLeaveInRequestOrder) {
     for (int i = 1; i <= 20; ++i) TGeraEtiquetaTesteira::CriarEtq(request(QString::number(i), porta(printer)), false);
     waitForWorkers();

@@ -1,0 +1,120 @@
+// Printing of the by-product window: one stored pre-label row and one label request
+// per label; the workers print while the window goes on.
+#include "generation/geraetiquetatesteira.h"
+#include "host/sharedroutines.h"
+#include "platform/core/exceptions.h"
+#include "platform/ui/lookupcombobox.h"
+#include "platform/ui/messagebox.h"
+#include "prelabel/linhaescolhida.h"
+#include "prelabel/preetiqueta.h"
+#include "prelabel/preetiquetaproduto.h"
+#include "prelabel/preetiquetaprodutostatements.h"
+
+using platform::Variant;
+using platform::db::Query;
+using platform::ui::MsgDlgBtn;
+using platform::ui::MsgDlgType;
+namespace sql = preetiquetaproduto;
+
+void TF_PreEtiquetaProduto::imprimeEtiquetas() {
+    if (platform::ui::MessageDlg(QStringLiteral("Deseja enviar os dados para impressora?"), MsgDlgType::mtConfirmation,
+                                 {MsgDlgBtn::mbYes, MsgDlgBtn::mbNo}) != platform::ui::mrYes) {
+        return;
+    }
+    for (MainTable.First(); !MainTable.Eof(); MainTable.Next()) {
+        if (MainTable.FieldByName(QStringLiteral("SEL")).AsInteger() == 1) enviarImpressao();
+    }
+    platform::ui::MessageDlg(QStringLiteral("Impressão finalizada"), MsgDlgType::mtCustom, {MsgDlgBtn::mbOK});
+}
+
+void TF_PreEtiquetaProduto::enviarImpressao() {
+    Q_Layout.Close();
+    Q_Layout.ParamByName(QStringLiteral("id_layout_exp")).setAsFloat(preetiquetaproduto::layoutProduto());
+    Q_Layout.Open();
+    if (Q_Layout.IsEmpty() || Q_Layout.FieldByName(QStringLiteral("ATIVO")).AsInteger() == 0) {
+        const QString layout = Q_Layout.IsEmpty() ? QString() : Q_Layout.FieldByName(QStringLiteral("id_Layout_exp")).AsString();
+        platform::ui::MessageDlg(QStringLiteral("Layout (") + layout +
+                                     QStringLiteral(") encontra-se Inativo! Alterar o layout no Produto Origem para "
+                                                    "prosseguir com a copia!"),
+                                 MsgDlgType::mtWarning, {MsgDlgBtn::mbOK});
+        platform::abortSilently();
+    }
+    platform::db::Field& impressas = MainTable.FieldByName(QStringLiteral("IMPRESSAS"));
+    if (preetiquetaproduto::modoPecas()) {
+        int total = 0;
+        for (Q_QtdePecas.First(); !Q_QtdePecas.Eof(); Q_QtdePecas.Next()) {
+            const int etiquetas = static_cast<int>(Q_QtdePecas.FieldByName(QStringLiteral("QUANTIDADE_ETIQUETAS")).AsInteger());
+            const int pecas = static_cast<int>(Q_QtdePecas.FieldByName(QStringLiteral("QUANTIDADE_PECAS")).AsInteger());
+            for (int i = 0; i < etiquetas; ++i) enviarEtiqueta(pecas);
+            total += etiquetas;
+        }
+        MainTable.Edit();
+        impressas.setAsInteger(total);
+        return;
+    }
+    const qint64 gerar = MainTable.FieldByName(QStringLiteral("GERAR")).AsInteger();
+    for (qint64 i = 1; i <= gerar; ++i) {
+        enviarEtiqueta(0);
+        MainTable.Edit();
+        impressas.setAsInteger(i);
+    }
+}
+
+void TF_PreEtiquetaProduto::enviarEtiqueta(int quantidadePecas) {
+    TGeraEtiquetaTesteira::CriarEtq(novaEtiqueta(gerarEtiqueta(), quantidadePecas), false);
+}
+
+TEtiqueta TF_PreEtiquetaProduto::novaEtiqueta(double idPreEtiqueta, int quantidadePecas) {
+    TEtiqueta etq;
+    etq.imprimeTesteira = true;
+    etq.geraLoteEntrada = false;
+    etq.validaTesteira = false;
+    etq.atualizaPrateleira = false;
+    etq.usaSpoolImpressora = false;
+    etq.portaImpressora = F_PreEtiqueta->portaImpressora();
+    etq.idLayoutImpressao = Q_Layout.FieldByName(QStringLiteral("id_Layout_exp")).AsFloat();
+    etq.idIdioma = Variant(Q_Layout.FieldByName(QStringLiteral("id_idioma")).AsFloat());
+    etq.codigoEmpresa = EmpresaAtual();
+    etq.qtdEtiquetas = 1;
+    etq.qtdPC = quantidadePecas;
+    etq.numeroCaixa = QString::number(idPreEtiqueta, 'f', 0);
+    if (preetiquetaproduto::modoOrdem()) etq.idTabelaPcp = ordemEscolhida();
+    return etq;
+}
+
+Variant TF_PreEtiquetaProduto::ordemEscolhida() const { return Variant(cbmOrdemProducao->KeyValue().toNumber()); }
+
+double TF_PreEtiquetaProduto::gerarEtiqueta() {
+    const double id = ProximaSequencia(QStringLiteral("korva_pcp.sq_pre_etiqueta"));
+    Variant idAlfa = Variant::null();
+    if (preetiquetaproduto::usaIdAlfanumerico()) {
+        Query alfa(kDataBase);
+        alfa.setSQL(sql::idAlfanumerico());
+        alfa.ParamByName(QStringLiteral("p_sequencia")).setAsFloat(id);
+        alfa.Open();
+        idAlfa = Variant(alfa.IsEmpty() ? QString() : alfa.FieldByName(QStringLiteral("sequencia")).AsString());
+    }
+    Variant pecas = Variant::null();
+    if (preetiquetaproduto::modoPecas()) pecas = Variant(Q_QtdePecas.FieldByName(QStringLiteral("QUANTIDADE_PECAS")).AsFloat());
+    Query insert(kDataBase);
+    insert.setSQL(sql::inserirPreEtiqueta());
+    const std::pair<const char*, Variant> reais[] = {
+        {"seq", Variant(id)},
+        {"sequencial_produto", Variant(MainTable.FieldByName(QStringLiteral("sequencial_produto")).AsFloat())},
+        {"id_familia_rendimento", Variant(MainTable.FieldByName(QStringLiteral("id_familia")).AsFloat())},
+        {"id_linha_producao", Variant(preetiquetaproduto::linha())},
+        {"pecas", pecas},
+        {"quantidade_pecas", pecas},
+        {"id_tabela_pcp", preetiquetaproduto::modoOrdem() ? ordemEscolhida() : Variant::null()},
+    };
+    for (const auto& [name, value] : reais) {
+        platform::db::Param& p = insert.ParamByName(QString::fromLatin1(name));
+        p.setDataType(platform::db::ftFloat);
+        p.setValue(value);
+    }
+    platform::db::Param& alfaParam = insert.ParamByName(QStringLiteral("id_alfa"));
+    alfaParam.setDataType(platform::db::ftString);
+    alfaParam.setValue(idAlfa);
+    insert.ExecSQL();
+    return id;
+}

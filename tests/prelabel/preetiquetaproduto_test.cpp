@@ -1,0 +1,356 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/lookupcombobox.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modal.h"
+#include "prelabel/hlscolor.h"
+#include "prelabel/preetiqueta.h"
+#include "prelabel/preetiquetaproduto.h"
+#include "produtofixture.h"
+
+using namespace produtofixture;
+
+namespace {
+
+const QString kPergunta = QStringLiteral("Deseja enviar os dados para impressora?");
+const QString kFinalizada = QStringLiteral("Impressão finalizada");
+
+// Each label as "pre-label id|product|pieces|order".
+QStringList etiquetas(const std::vector<QByteArray>& recebidas) {
+    QStringList out;
+    for (const QByteArray& b : recebidas) {
+        out << QString::fromUtf8(b).remove(QStringLiteral("^XA^FD")).remove(QStringLiteral("^FS^XZ")).trimmed();
+    }
+    return out;
+}
+
+}  // namespace
+
+using PreEtiquetaProduto = ProdutoFixture;
+
+TEST_F(PreEtiquetaProduto, SuggestsBoxesFromTheProgrammeAndTheMargin) {
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");  // 1000 kg / 20 kg + 10 %
+    programa(kLinhaContagem, kProdutoCx, 50, "C");    // 50 boxes + 10 %
+    programa(kLinhaPecasNula, kProdutoKg, 1000, "P");
+    const struct {
+        double linha;
+        const char* produto;
+        const char* unidade;
+        const char* sugerido;
+        const char* gerar;
+    } casos[] = {
+        {kLinhaContagem, "P-KG", "KG", "55", "55"},
+        {kLinhaContagem, "P-CX", "CX", "55", "55"},
+        // The list compares the raw setting with 0: a null setting leaves "Gerar" at 0,
+        // though the window works in count mode and lets the operator type it.
+        {kLinhaPecasNula, "P-KG", "KG", "55", "0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.produto);
+        abrir(c.linha);
+        EXPECT_EQ(valor(QString::fromLatin1(c.produto), QStringLiteral("UNIDADE")), QString::fromLatin1(c.unidade));
+        EXPECT_EQ(valor(QString::fromLatin1(c.produto), QStringLiteral("SUGERIDO")), QString::fromLatin1(c.sugerido));
+        EXPECT_EQ(valor(QString::fromLatin1(c.produto), QStringLiteral("GERAR")), QString::fromLatin1(c.gerar));
+        EXPECT_FALSE(janela->cxGrid1DBTableView1GERAR->ReadOnly());
+        EXPECT_FALSE(janela->pnQuantidadePecas->isVisibleTo(janela));
+        EXPECT_TRUE(janela->B_Print->isEnabled());
+        janela->close();
+        main->hide();
+        FreeForm(main);
+        main = nullptr;
+        F_PreEtiqueta = nullptr;
+    }
+}
+
+// Shown modally from "Etiqueta Produto" again and again: each showing starts with a closed
+// list, the margin stays as typed, and closing reloads the main window's balance.
+TEST_F(PreEtiquetaProduto, ShownModallyFromTheMainWindowManyTimes) {
+    programa(kLinhaContagem, kProdutoCx, 50, "C");
+    abrir(kLinhaContagem, QStringLiteral("20"));
+    janela->close();
+    for (int vez = 0; vez < 2; ++vez) {
+        bool aberta = false, listaFechada = false;
+        QString margem;
+        QTimer::singleShot(0, janela, [&] {
+            aberta = janela->isVisible();
+            listaFechada = !janela->MainTable.Active() && !janela->B_Print->isEnabled();
+            margem = janela->edtmargem->text();
+            QTest::mouseClick(janela->btnatualizar, Qt::LeftButton);
+            janela->B_Sair->click();
+        });
+        main->B_Pesquisa_Principal->click();
+        EXPECT_TRUE(aberta);
+        EXPECT_TRUE(listaFechada);
+        EXPECT_EQ(margem, QStringLiteral("20"));
+        EXPECT_FALSE(janela->isVisible());
+    }
+    EXPECT_TRUE(main->MainTable.Active());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PreEtiquetaProduto, EmptyOrWrongMarginsAreRefused) {
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    abrir(kLinhaContagem, QString());
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Preencher margem com valor numérico!")});
+    EXPECT_FALSE(janela->MainTable.Active());
+    EXPECT_FALSE(janela->B_Print->isEnabled());
+    janela->edtmargem->setText(QStringLiteral("dez"));
+    janela->btnatualizar->click();
+    EXPECT_EQ(erros, QStringList{QStringLiteral("'dez' is not a valid floating point value")});
+    janela->edtmargem->setText(QStringLiteral("2,5"));
+    janela->btnatualizar->click();
+    EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("SUGERIDO")), QStringLiteral("51"));  // 51.25
+}
+
+// The whole road: ticked products, one stored pre-label and one label per box, in order,
+// each label carrying its pre-label's number and the stored row's product.
+TEST_F(PreEtiquetaProduto, PrintsOneNumberedPreLabelPerLabelInRequestOrder) {
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    programa(kLinhaContagem, kProdutoCx, 50, "C");
+    abrir(kLinhaContagem);
+    marcar(QStringLiteral("P-KG"), 3);
+    marcar(QStringLiteral("P-CX"), 2);
+    const QStringList impressas = etiquetas(imprimir(5));
+    EXPECT_EQ(mensagens, (QStringList{kPergunta, kFinalizada}));
+    const QStringList armazenadas =
+        rows(QStringLiteral("select e.id_pre_etiqueta || '|' || pr.codigo_produto || '|0|-' from korva_pcp.pre_etiqueta e, "
+                            "korva_ven.produto pr where pr.sequencial_produto = e.sequencial_produto "
+                            "order by e.id_pre_etiqueta"));
+    EXPECT_EQ(impressas, armazenadas);
+    ASSERT_EQ(impressas.size(), 5);
+    // The list's order: product code within family.
+    EXPECT_TRUE(impressas[0].contains(QStringLiteral("|P-CX|")) && impressas[4].contains(QStringLiteral("|P-KG|")));
+    EXPECT_EQ(rows(QStringLiteral("select distinct usuario_criacao, id_familia_rendimento, id_linha_producao, "
+                                  "nvl(pecas, -1), nvl(id_alfa, '-'), nvl(id_tabela_pcp, -1), "
+                                  "trunc(data_criacao) - trunc(sysdate) from korva_pcp.pre_etiqueta")),
+              QStringList{QStringLiteral("OPERADOR|5|10|-1|-|-1|0")});
+    EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("IMPRESSAS")), QStringLiteral("3"));
+    EXPECT_EQ(valor(QStringLiteral("P-CX"), QStringLiteral("IMPRESSAS")), QStringLiteral("2"));
+
+    // Closing reloads the main window's balance: five made today.
+    janela->close();
+    ASSERT_TRUE(main->MainTable.Active());
+    double hojeFeitas = 0;
+    for (main->MainTable.First(); !main->MainTable.Eof(); main->MainTable.Next()) {
+        hojeFeitas += main->MainTable.FieldByName(QStringLiteral("GERADAS_HOJE")).AsFloat();
+    }
+    EXPECT_EQ(hojeFeitas, 5);
+}
+
+TEST_F(PreEtiquetaProduto, NothingTickedOrNothingToMakePrintsNothing) {
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    programa(kLinhaContagem, kProdutoCx, 50, "C");
+    abrir(kLinhaContagem);
+    imprimir(0);
+    EXPECT_EQ(mensagens, (QStringList{kPergunta, kFinalizada}));
+    marcar(QStringLiteral("P-KG"), 0);
+    marcar(QStringLiteral("P-CX"), -2);
+    mensagens.clear();
+    EXPECT_TRUE(imprimir(0).empty());
+    EXPECT_EQ(mensagens, (QStringList{kPergunta, kFinalizada}));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("IMPRESSAS")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("P-CX"), QStringLiteral("IMPRESSAS")), QStringLiteral("0"));
+
+    // Anything but Yes stops before the first label.
+    marcar(QStringLiteral("P-KG"), 1);
+    responder(platform::ui::mrNo);
+    EXPECT_TRUE(imprimir(0).empty());
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")), QStringList{QStringLiteral("0")});
+}
+
+TEST_F(PreEtiquetaProduto, AnInactiveLayoutStopsTheWholeRun) {
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    programa(kLinhaContagem, kProdutoCx, 50, "C");
+    exec(QStringLiteral("update korva_ven.layout_exp set ativo = 0"));
+    abrir(kLinhaContagem);
+    marcar(QStringLiteral("P-KG"), 2);
+    marcar(QStringLiteral("P-CX"), 2);
+    EXPECT_TRUE(imprimir(0).empty());
+    EXPECT_EQ(mensagens, (QStringList{kPergunta, QStringLiteral("Layout (700) encontra-se Inativo! Alterar o layout no "
+                                                                "Produto Origem para prosseguir com a copia!")}));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")), QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(erros.isEmpty());
+}
+
+TEST_F(PreEtiquetaProduto, PieceModePrintsEachPieceRowsLabelsWithItsPieceCount) {
+    programa(kLinhaPecas, kProdutoKg, 1000, "P");
+    pecas(kProdutoKg, 12, 3);
+    pecas(kProdutoKg, 10, 2);
+    abrir(kLinhaPecas);
+    EXPECT_TRUE(janela->pnQuantidadePecas->isVisibleTo(janela));
+    EXPECT_TRUE(janela->cxGrid1DBTableView1GERAR->ReadOnly());
+    EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("GERAR")), QStringLiteral("5"));
+    EXPECT_EQ(janela->Q_QtdePecas.RecordCount(), 2);
+    EXPECT_TRUE(janela->btnAdicionar->isEnabled());
+    EXPECT_TRUE(janela->btnExcluir->isEnabled());
+    marcar(QStringLiteral("P-KG"));
+    QStringList pecasImpressas;
+    for (const QString& e : etiquetas(imprimir(5))) pecasImpressas << e.section(QLatin1Char('|'), 2, 2);
+    EXPECT_EQ(pecasImpressas, (QStringList{"12", "12", "12", "10", "10"}));
+    EXPECT_EQ(rows(QStringLiteral("select pecas || '/' || quantidade_pecas from korva_pcp.pre_etiqueta order by id_pre_etiqueta")),
+              (QStringList{"12/12", "12/12", "12/12", "10/10", "10/10"}));
+    EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("IMPRESSAS")), QStringLiteral("5"));
+}
+
+TEST_F(PreEtiquetaProduto, PieceRowsCarryOverFromTheLatestEarlierDayAndOtherDaysAreReset) {
+    programa(kLinhaPecas, kProdutoKg, 1000, "P");
+    programa(kLinhaPecas, kProdutoCx, 50, "C");
+    pecas(kProdutoKg, 8, 4, -5);
+    pecas(kProdutoKg, 12, 3, -2);
+    pecas(kProdutoKg, 10, 2, -2);
+    pecas(kProdutoKg, 6, 9, 3);  // a later day is no source, but is reset too
+    abrir(kLinhaPecas);
+    // The list starts on P-CX, which has no earlier rows and gets none.
+    EXPECT_TRUE(janela->Q_QtdePecas.IsEmpty());
+    EXPECT_FALSE(janela->btnExcluir->isEnabled());
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from korva_pcp.produto_pecas where sequencial_produto = 102")),
+              QStringList{QStringLiteral("0")});
+    // Entering P-KG copies its latest earlier day's rows.
+    janela->MainTable.Locate(QStringLiteral("CODIGO_PRODUTO"), platform::Variant("P-KG"));
+    EXPECT_EQ(rows(QStringLiteral("select quantidade_pecas || 'x' || quantidade_etiquetas || '@' || "
+                                  "(trunc(data_programacao) - trunc(sysdate)) from korva_pcp.produto_pecas "
+                                  "where sequencial_produto = 101 order by data_programacao, quantidade_pecas desc")),
+              (QStringList{"8x0@-5", "12x0@-2", "10x0@-2", "12x0@0", "10x0@0", "6x0@3"}));
+    EXPECT_EQ(janela->Q_QtdePecas.RecordCount(), 2);
+}
+
+// Typed like the operator: add a row, type pieces and labels; every post takes a new key
+// and the total follows in "Gerar".
+TEST_F(PreEtiquetaProduto, EditedPieceRowsTakeANewKeyAndTheTotalFollows) {
+    programa(kLinhaPecas, kProdutoKg, 1000, "P");
+    pecas(kProdutoKg, 12, 3);
+    abrir(kLinhaPecas);
+    const QString chave = janela->Q_QtdePecas.FieldByName(QStringLiteral("ID_PRODUTO_PECAS")).AsString();
+    platform::ui::DataGrid& grade = *janela->view_QtdePecas;
+    platform::ui::GridModel& model = grade.model();
+    const int pecasCol = grade.indexOf(janela->view_QtdePecasQUANTIDADE_PECAS);
+    const int etiquetasCol = grade.indexOf(janela->view_QtdePecasQUANTIDADE_ETIQUETAS);
+    ASSERT_TRUE(model.setData(model.index(0, pecasCol), QStringLiteral("14"), Qt::EditRole));
+    const QStringList depois = rows(QStringLiteral("select id_produto_pecas || '|' || quantidade_pecas || '|' || "
+                                                   "quantidade_etiquetas from korva_pcp.produto_pecas"));
+    ASSERT_EQ(depois.size(), 1);
+    EXPECT_NE(depois[0].section(QLatin1Char('|'), 0, 0), chave);
+    EXPECT_EQ(depois[0].section(QLatin1Char('|'), 1), QStringLiteral("14|3"));
+
+    janela->btnAdicionar->click();
+    ASSERT_EQ(janela->Q_QtdePecas.State(), platform::db::DatasetState::Insert);
+    ASSERT_TRUE(model.setData(model.index(1, pecasCol), QStringLiteral("10"), Qt::EditRole));
+    ASSERT_TRUE(model.setData(model.index(1, etiquetasCol), QStringLiteral("4"), Qt::EditRole));
+    EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("GERAR")), QStringLiteral("7"));
+    EXPECT_EQ(rows(QStringLiteral("select quantidade_pecas || 'x' || quantidade_etiquetas from korva_pcp.produto_pecas "
+                                  "order by quantidade_pecas desc")),
+              (QStringList{"14x3", "10x4"}));
+    EXPECT_EQ(rows(QStringLiteral("select count(distinct id_produto_pecas) from korva_pcp.produto_pecas")),
+              QStringList{QStringLiteral("2")});
+
+    // Deleting asks first; No keeps the row.
+    responder(platform::ui::mrNo);
+    janela->btnExcluir->click();
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Deseja excluir o registro?"));
+    EXPECT_EQ(janela->Q_QtdePecas.RecordCount(), 2);
+    responder(platform::ui::mrYes);
+    janela->btnExcluir->click();
+    EXPECT_EQ(janela->Q_QtdePecas.RecordCount(), 1);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from korva_pcp.produto_pecas")), QStringList{QStringLiteral("1")});
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PreEtiquetaProduto, ADateChangeInPieceModeClosesTheListUntilTheNextRefresh) {
+    programa(kLinhaPecas, kProdutoKg, 1000, "P");
+    abrir(kLinhaPecas);
+    ASSERT_TRUE(janela->MainTable.Active());
+    janela->cxDateEdit1->setDate(platform::DateTime(hoje.days() + 1));
+    janela->cxDateEdit1PropertiesEditValueChanged();
+    EXPECT_FALSE(janela->MainTable.Active());
+    EXPECT_FALSE(janela->Q_QtdePecas.Active());
+    EXPECT_FALSE(janela->btnAdicionar->isEnabled());
+    EXPECT_FALSE(janela->B_Print->isEnabled());
+    EXPECT_TRUE(janela->vAtualiza);
+}
+
+TEST_F(PreEtiquetaProduto, AlphanumericLinesStoreTheAlphanumericId) {
+    programa(kLinhaAlfa, kProdutoCx, 50, "C");
+    abrir(kLinhaAlfa);
+    marcar(QStringLiteral("P-CX"), 2);
+    EXPECT_EQ(imprimir(2).size(), 2u);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta "
+                                  "where id_alfa = korva_pcp.sequence_alphanumerico(id_pre_etiqueta, 7)")),
+              QStringList{QStringLiteral("2")});
+    EXPECT_EQ(rows(QStringLiteral("select length(id_alfa) from korva_pcp.pre_etiqueta where rownum = 1")),
+              QStringList{QStringLiteral("7")});
+}
+
+TEST_F(PreEtiquetaProduto, OrderModeListsTheChosenOrdersProgrammeAndTiesThePreLabelsToIt) {
+    const double segunda = programa(kLinhaOrdem, kProdutoKg, 1000, "P", 0, 2);
+    const double primeira = programa(kLinhaOrdem, kProdutoCx, 50, "C", 0, 1);
+    const double amanha = programa(kLinhaOrdem, kProdutoKg, 40, "C", 1, 1);
+    ordem(1, segunda, kProdutoKg);
+    ordem(2, primeira, kProdutoCx);
+    ordem(3, primeira, kProdutoCx);  // a second order of one programme counts the item once
+    ordem(4, amanha, kProdutoKg);
+    abrir(kLinhaOrdem);
+    EXPECT_TRUE(janela->pnlClient->isVisibleTo(janela));
+    EXPECT_EQ(janela->pnlProgramacao->height(), 81);
+    EXPECT_EQ(janela->cbmOrdemProducao->KeyValue().toNumber(), primeira);
+    EXPECT_EQ(janela->cbmOrdemProducao->currentText(), QString::number(primeira) + QStringLiteral(" - Costela"));
+    EXPECT_EQ(janela->MainTable.RecordCount(), 1);
+    EXPECT_EQ(valor(QStringLiteral("P-CX"), QStringLiteral("QUANTIDADE_PRODUZIR")), QStringLiteral("50"));
+    marcar(QStringLiteral("P-CX"), 2);
+    for (const QString& e : etiquetas(imprimir(2))) EXPECT_EQ(e.section(QLatin1Char('|'), 3), QString::number(primeira));
+    EXPECT_EQ(rows(QStringLiteral("select distinct id_tabela_pcp from korva_pcp.pre_etiqueta")),
+              QStringList{QString::number(primeira)});
+
+    janela->cxDateEdit1->setDate(platform::DateTime(hoje.days() + 1));
+    janela->cxDateEdit1PropertiesEditValueChanged();
+    EXPECT_EQ(janela->cbmOrdemProducao->KeyValue().toNumber(), amanha);
+    janela->btnatualizar->click();
+    EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("SUGERIDO")), QStringLiteral("44"));
+}
+
+TEST_F(PreEtiquetaProduto, SelectionButtonsTickUntickAndInvertEveryProduct) {
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    programa(kLinhaContagem, kProdutoCx, 50, "C");
+    abrir(kLinhaContagem);
+    const auto marcas = [this] {
+        QString out;
+        for (const char* produto : {"P-KG", "P-CX"}) {
+            janela->MainTable.Locate(QStringLiteral("CODIGO_PRODUTO"), platform::Variant(produto));
+            out += janela->MainTable.FieldByName(QStringLiteral("SEL")).AsString();
+        }
+        return out;
+    };
+    janela->b_SelecionarTodos->click();
+    EXPECT_EQ(marcas(), QStringLiteral("11"));
+    janela->b_DesmarcarTodos->click();
+    EXPECT_EQ(marcas(), QStringLiteral("00"));
+    marcar(QStringLiteral("P-CX"));
+    janela->b_InverterSelecaoClick();
+    EXPECT_EQ(marcas(), QStringLiteral("10"));
+}
+
+TEST(PieceGridTint, OddRowsTakeTheDeeperTintOfTheHeaderYellow) {
+    const QColor amarelo(0xFF, 0xFF, 0x80);
+    const HlsColor hls = rgbToHls(amarelo);
+    EXPECT_EQ(hls.hue, 40);
+    EXPECT_EQ(hls.luminance, 180);
+    EXPECT_EQ(hls.saturation, 240);
+    EXPECT_EQ(withLuminance(amarelo, 216).name(), QStringLiteral("#ffffcc"));
+    EXPECT_EQ(withLuminance(amarelo, 229).name(), QStringLiteral("#ffffe8"));
+    EXPECT_EQ(withLuminance(Qt::white, 120).name(), QStringLiteral("#7f7f7f"));
+}
+
+TEST_F(PreEtiquetaProduto, PieceCellsArePaintedInTintsOfTheirHeader) {
+    programa(kLinhaPecas, kProdutoKg, 1000, "P");
+    pecas(kProdutoKg, 12, 3);
+    pecas(kProdutoKg, 10, 2);
+    abrir(kLinhaPecas);
+    platform::ui::GridModel& model = janela->view_QtdePecas->model();
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>().name(), QStringLiteral("#ffffcc"));
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::BackgroundRole).value<QColor>().name(), QStringLiteral("#ffffe8"));
+}
