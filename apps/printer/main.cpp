@@ -8,6 +8,7 @@
 #include "labelfolder.h"
 #include "platform/core/exceptions.h"
 #include "platform/ui/application.h"
+#include "platform/ui/guard.h"
 #include "printerlistener.h"
 #include "printeroptions.h"
 #include "printerwindow.h"
@@ -50,7 +51,8 @@ int runWindow(int argc, char** argv, const PrinterOptions& options) {
     platform::ui::setExceptionHook([&window](QObject*, const std::exception& error) {
         QMessageBox::warning(&window, QStringLiteral("Virtual label printer"), platform::messageOf(error));
     });
-    QObject::connect(&listener, &PrinterListener::labelReceived, &window, &PrinterWindow::addLabel);
+    platform::ui::connectGuarded(&listener, &PrinterListener::labelReceived, &window,
+                                 [&window](const ReceivedLabel& label) { window.addLabel(label); });
     window.show();
     announce(listener.port());
     return QApplication::exec();
