@@ -1,6 +1,7 @@
 #include "labeldrawing.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <optional>
 
 #include "platform/core/windows1252.h"
@@ -19,6 +20,10 @@ struct Resolution {
 };
 const Resolution kResolutions[] = {{203, 8}, {300, 12}, {600, 24}};
 constexpr QSize kDefaultSizeMm(100, 150);
+// A 4-inch print head: a wider ^PW prints the head's width, as a printer does; ^LL takes
+// at most 32000 dots. Both keep a stray value from asking for a huge image.
+constexpr int kHeadWidthMm = 104;
+constexpr int kMaxLengthDots = 32000;
 
 // Character sets of field data (^CI): the printer's default, Windows-1252 and UTF-8.
 constexpr int kCharsetDefault = 0;
@@ -232,8 +237,9 @@ LabelFacts readLabelFacts(QByteArrayView format, int dpi) {
     LabelFacts facts{kDefaultSizeMm * dotsPerMm(dpi), 1};
     for (const ZplCommand& c : splitCommands(format)) {
         const QByteArray name = c.name();
-        if (name == "^PW" && c.parameter(0).toInt() > 0) facts.dots.setWidth(c.parameter(0).toInt());
-        if (name == "^LL" && c.parameter(0).toInt() > 0) facts.dots.setHeight(c.parameter(0).toInt());
+        if (name == "^PW" && c.parameter(0).toInt() > 0)
+            facts.dots.setWidth(std::min(c.parameter(0).toInt(), kHeadWidthMm * dotsPerMm(dpi)));
+        if (name == "^LL" && c.parameter(0).toInt() > 0) facts.dots.setHeight(std::min(c.parameter(0).toInt(), kMaxLengthDots));
         if (name == "^PQ") facts.copies = std::max(1, numberOr(c.parameter(0), 1));
     }
     return facts;

@@ -81,6 +81,8 @@ TEST(LabelDrawing, SizeComesFromWidthAndLengthElseOneHundredByOneHundredFiftyMil
         {"^XA^XZ", 600, {2400, 3600}},
         {"^XA^PW800^LL560^XZ", 203, {800, 560}},
         {"^XA^LL900^XZ", 300, {1200, 900}},
+        {"^XA^PW99999^LL99999^XZ", 203, {832, 32000}},
+        {"^XA^PW99999^XZ", 600, {2496, 3600}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(drawLabel(c.zpl, c.dpi).image.size(), c.dots) << c.zpl << " " << c.dpi;
