@@ -46,14 +46,14 @@ const ProductColumn kProductColumns[] = {
     {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column1, "cxGrid1DBTableView1Column1", "", "SEL", "", 24},
     {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column2, "cxGrid1DBTableView1Column2", "Produto", "CODIGO_PRODUTO", "", 70},
     {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column3, "cxGrid1DBTableView1Column3", "Família", "DESC_FAMILIA", "", 120},
-    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column4, "cxGrid1DBTableView1Column4", "Descrição", "DESC_PRODUTO", "", 260},
-    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column5, "cxGrid1DBTableView1Column5", "Programado", "QUANTIDADE_PRODUZIR", ",0", 80},
+    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column4, "cxGrid1DBTableView1Column4", "Descrição", "DESC_PRODUTO", "", 190},
+    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column5, "cxGrid1DBTableView1Column5", "Programado", "QUANTIDADE_PRODUZIR", ",0", 90},
     {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column6, "cxGrid1DBTableView1Column6", "Un", "UNIDADE", "", 36},
-    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column7, "cxGrid1DBTableView1Column7", "Peso", "PESO_MEDIO", ",0.00", 60},
-    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column11, "cxGrid1DBTableView1Column11", "Existentes", "EXISTENTES", ",0", 70},
-    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column8, "cxGrid1DBTableView1Column8", "Sugerido", "SUGERIDO", ",0", 70},
+    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column7, "cxGrid1DBTableView1Column7", "Peso", "PESO_MEDIO", ",0.00", 70},
+    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column11, "cxGrid1DBTableView1Column11", "Existentes", "EXISTENTES", ",0", 85},
+    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column8, "cxGrid1DBTableView1Column8", "Sugerido", "SUGERIDO", ",0", 80},
     {&TF_PreEtiquetaProduto::cxGrid1DBTableView1GERAR, "cxGrid1DBTableView1GERAR", "Gerar", "GERAR", ",0", 70},
-    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column10, "cxGrid1DBTableView1Column10", "Impressos", "IMPRESSAS", "", 70},
+    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column10, "cxGrid1DBTableView1Column10", "Impressos", "IMPRESSAS", "", 85},
 };
 
 const QColor kPieceHeaderColor{0xFF, 0xFF, 0x80};  // cxStyle25
