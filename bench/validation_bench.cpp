@@ -7,15 +7,9 @@
 // database's indexes and without them.
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <stdexcept>
 
 #include "generation/geraetiquetatesteira.h"
-#include "hostdb/hostdb.h"
-#include "platform/db/database.h"
+#include "plantfile.h"
 
 namespace {
 
@@ -93,57 +87,12 @@ const char* const kYear[] = {
     "INSERT INTO korva_pcp__grupo_materia_prima (sequencial_produto, id_grupo) VALUES (1013, 12)",
 };
 
-void runNative(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : "unknown error";
-        sqlite3_free(error);
-        throw std::runtime_error(message + " in: " + sql);
-    }
-}
-
-struct Plant {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("plant.db"));
-    std::shared_ptr<platform::db::Connection> db;
-    platform::db::Database alias{QStringLiteral("Data_Base")};
-    bool indexed = true;
-    double secondsToGenerate = 0;
-
-    Plant() {
-        QElapsedTimer clock;
-        clock.start();
-        hostdb::DemoOptions options;
-        {
-            // The host's objects and the demo plant; the year goes in without indexes.
-            auto created = hostdb::openFile(path, options);
-            hostdb::dropIndexes(*created);
-        }
-        sqlite3* native = nullptr;
-        if (sqlite3_open(path.toUtf8().constData(), &native) != SQLITE_OK) throw std::runtime_error("cannot open");
-        // A throw-away file: no journal while it is filled.
-        runNative(native, "PRAGMA journal_mode = OFF");
-        runNative(native, "PRAGMA synchronous = OFF");
-        runNative(native, "PRAGMA cache_size = -262144");
-        runNative(native, "BEGIN");
-        for (const char* sql : kYear) runNative(native, sql);
-        runNative(native, "COMMIT");
-        sqlite3_close(native);
-        db = hostdb::openFile(path, options);  // puts the indexes back
-        alias.setHandle(db->handle());
-        secondsToGenerate = clock.elapsed() / 1000.0;
-    }
-    ~Plant() { alias.Close(); }
-
-    void useIndexes(bool on) {
-        if (on == indexed) return;
-        on ? hostdb::createIndexes(*db) : hostdb::dropIndexes(*db);
-        indexed = on;
-    }
-};
-
-Plant& plant() {
-    static Plant p;
+PlantFile& plant() {
+    static PlantFile p([] {
+        QStringList statements;
+        for (const char* sql : kYear) statements << QString::fromLatin1(sql);
+        return statements;
+    }());
     return p;
 }
 
@@ -202,7 +151,7 @@ TEtiqueta request(Kind kind) {
 }
 
 void Validation(benchmark::State& state) {
-    Plant& p = plant();
+    PlantFile& p = plant();
     p.useIndexes(state.range(1) != 0);
     TGeraEtiquetaTesteira worker(request(static_cast<Kind>(state.range(0))), false);
     bool valid = true;
@@ -213,7 +162,7 @@ void Validation(benchmark::State& state) {
     }
     state.counters["validations/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["generated s"] = p.secondsToGenerate;
+    state.counters["generated s"] = p.secondsToGenerate();
     if (!valid) state.SkipWithError("the request failed a check");
 }
 

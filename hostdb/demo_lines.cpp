@@ -42,11 +42,14 @@ void seedLines(Connection& connection, const QString& user)
                 {kLinePieces, kCompany, "CORTES ESPECIAIS - ESTEIRA 2", 1, 1, 1.0, kConveyorSupplier,
                  kLayoutProduct, kNull, 1, 0, 1, 0, 1, kFactoryCodePieces, "M"},
                 {kLineManual, kOtherCompany, "EMBALAGEM MANUAL", 1, 0, 2.0, kNull, kNull, kNull, 0, 0,
-                 0, 0, 0, kNull, "T"}});
+                 0, 0, 0, kNull, "T"},
+                {kLineOrders, kCompany, "EMBALAGEM - ESTEIRA 3", 1, 1, 1.0, kConveyorSupplier,
+                 kLayoutProduct, kNull, 0, 0, 0, 0, 1, 15, "M"}});
 
-    std::vector<DemoUser> users{{user, {kLineConveyor, kLinePieces, kLineManual}, 0, 0, 1}};
+    std::vector<DemoUser> users{{user, {kLineConveyor, kLinePieces, kLineManual, kLineOrders}, 0, 0, 1}};
     const QString supervisor = QString::fromLatin1(kSupervisor);
-    if (users.front().name != supervisor) users.push_back({supervisor, {kLineConveyor, kLinePieces}, 0, 0, 0});
+    if (users.front().name != supervisor)
+        users.push_back({supervisor, {kLineConveyor, kLinePieces, kLineOrders}, 0, 0, 0});
     std::vector<Row> assignments, rights;
     for (const DemoUser& u : users) {
         for (const double line : u.lines) assignments.push_back({u.name, line});

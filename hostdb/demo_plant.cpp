@@ -15,6 +15,7 @@ void seedDemoPlant(platform::db::Connection& connection, const DemoOptions& opti
     internal::seedLines(connection, user);
     internal::seedProduction(connection, user, today);
     internal::seedTracing(connection, today);
+    recordDemoDay(connection, today);
     if (!options.rolePassword.isEmpty())
         createRole(connection, QString::fromLatin1(demo::kRole), options.rolePassword);
 }

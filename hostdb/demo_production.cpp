@@ -35,6 +35,7 @@ constexpr Programme kProgrammes[] = {
     {502, kCompany, kLineConveyor, kFamilyForequarter, 0, 2, false},
     {kProgrammePiecesToday, kCompany, kLinePieces, kFamilyHindquarter, 0, 1, false},
     {kProgrammeOffalToday, kCompany, kLinePieces, kFamilyOffal, 0, 2, false},
+    {kProgrammeOrdersToday, kCompany, kLineOrders, kFamilyForequarter, 0, 1, false},
     {kProgrammeConveyorYesterday, kCompany, kLineConveyor, kFamilyHindquarter, -1, 1, true},
     {512, kCompany, kLinePieces, kFamilyOffal, -1, 1, true},
     {521, kOtherCompany, kLineManual, kFamilyForequarter, 0, 1, false},
@@ -59,6 +60,8 @@ constexpr Item kItems[] = {
     {5032, kProgrammePiecesToday, 1004, 360, "P", "A"},
     {5041, kProgrammeOffalToday, kProductFigado, 30, "C", "A"},
     {5042, kProgrammeOffalToday, kProductLingua, 240, "P", "A"},
+    {5051, kProgrammeOrdersToday, 1006, 400, "P", "A"},
+    {5052, kProgrammeOrdersToday, 1008, 30, "C", "A"},
     {5111, kProgrammeConveyorYesterday, kProductPicanha, 800, "P", "C"},
     {5121, 512, 1011, 20, "C", "C"},
     {5211, 521, 1009, 300, "P", "A"},
@@ -116,7 +119,9 @@ void seedProgrammes(Connection& connection, DateTime today)
                {QStringLiteral("id_ordem_producao"), QStringLiteral("id_tabela_pcp"),
                 QStringLiteral("sequencial_produto"), QStringLiteral("quantidade")},
                {{kOrderContrafile, kProgrammePiecesToday, 1003.0, 600.0},
-                {kOrderFigado, kProgrammeOffalToday, kProductFigado, 30.0}});
+                {kOrderFigado, kProgrammeOffalToday, kProductFigado, 30.0},
+                {kOrderAcem, kProgrammeOrdersToday, 1006.0, 400.0},
+                {kOrderPeito, kProgrammeOrdersToday, 1008.0, 30.0}});
     // Production control started the conveyor line's programme this morning.
     insertRows(connection, QStringLiteral("korva_pcp.historico_horas_tabela_pcp"),
                {QStringLiteral("id_historico_horas_tabela_pcp"), QStringLiteral("id_tabela_pcp"),

@@ -16,6 +16,7 @@ inline constexpr const char* kOtherCompanyName = "CARNES DO VALE S.A.";
 inline constexpr double kLineConveyor = 1;  // count mode, quantity pre-labels, alphanumeric ids
 inline constexpr double kLinePieces = 2;    // piece mode, pre-labels tied to production orders
 inline constexpr double kLineManual = 3;    // no conveyor
+inline constexpr double kLineOrders = 4;    // count mode, pre-labels tied to production orders
 inline constexpr int kFactoryCodeConveyor = 7;
 inline constexpr int kFactoryCodePieces = 12;
 
@@ -44,9 +45,12 @@ inline constexpr int kProductCount = 13;          // twelve cuts and one raw mat
 inline constexpr double kProgrammeConveyorToday = 501;  // kLineConveyor, hindquarter; started
 inline constexpr double kProgrammePiecesToday = 503;    // kLinePieces, hindquarter; not started
 inline constexpr double kProgrammeOffalToday = 504;     // kLinePieces, offal
+inline constexpr double kProgrammeOrdersToday = 505;    // kLineOrders, forequarter
 inline constexpr double kProgrammeConveyorYesterday = 511;
 inline constexpr double kOrderContrafile = 801;  // on kProgrammePiecesToday
 inline constexpr double kOrderFigado = 802;      // on kProgrammeOffalToday
+inline constexpr double kOrderAcem = 804;        // on kProgrammeOrdersToday, first
+inline constexpr double kOrderPeito = 805;       // on kProgrammeOrdersToday
 
 // What label validation meets. The conveyor line's programme deboned kDeboningHeads
 // hindquarters (order kOrderDeboning, some weight already returned to stock); today's

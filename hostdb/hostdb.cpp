@@ -1,5 +1,7 @@
 #include "hostdb/hostdb.h"
 
+#include <QDate>
+
 #include "hostdb/routines.h"
 #include "hostdb/schema.h"
 #include "platform/db/errors.h"
@@ -83,6 +85,7 @@ std::shared_ptr<Connection> openFile(const QString& path, const DemoOptions& opt
     if (!hasObjects(*connection)) createDemoDatabase(*connection, options);
     // Files made before the indexes existed get them too.
     createIndexes(*connection);
+    moveDemoPlantTo(*connection, platform::DateTime::fromDate(QDate::currentDate()));
     return connection;
 }
 

@@ -41,6 +41,13 @@ void dropIndexes(platform::db::Connection& connection);
 // Fills a database made by createObjects with the demo plant, dated from today.
 void seedDemoPlant(platform::db::Connection& connection, const DemoOptions& options);
 
+// The demo plant keeps the day it is dated from. Moving it to another day shifts every
+// date of the database by the days between, so a demo file seeded days ago still has
+// today's programme, yesterday's left-overs and this morning's pre-labels. A database
+// that is no demo plant is left alone.
+void recordDemoDay(platform::db::Connection& connection, platform::DateTime today);
+void moveDemoPlantTo(platform::db::Connection& connection, platform::DateTime today);
+
 // A new in-memory database with its objects, logged in as `user`; with the demo plant
 // when asked for.
 std::shared_ptr<platform::db::Connection> openMemory(bool demoPlant,
@@ -49,7 +56,7 @@ std::shared_ptr<platform::db::Connection> openMemory(bool demoPlant,
 std::shared_ptr<platform::db::Connection> openMemory(const DemoOptions& options);
 
 // Opens a database file logged in as options.user; a file without the host's objects
-// gets them and the demo plant.
+// gets them and the demo plant, a demo plant of an earlier day is moved to today.
 std::shared_ptr<platform::db::Connection> openFile(const QString& path, const DemoOptions& options);
 
 // Creates or replaces a database role that SET ROLE enables with the password.

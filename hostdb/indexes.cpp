@@ -14,8 +14,8 @@ struct IndexDefinition {
 };
 
 // The join and filter columns of the statements that aggregate over the tables that
-// grow with production: boxes, deboning weighings, slaughter records and the orders
-// they hang on. Primary keys are indexed already.
+// grow with production: boxes, deboning weighings, slaughter records, pre-labels and
+// their production entries, and the orders they hang on. Primary keys are indexed already.
 constexpr IndexDefinition kIndexes[] = {
     {"ix_lote_entrada_tabela_produto", "korva_pcp.lote_entrada", "id_tabela_pcp, sequencial_produto"},
     {"ix_lote_entrada_item_tabela", "korva_pcp.lote_entrada", "id_item_tabela_pcp"},
@@ -35,6 +35,10 @@ constexpr IndexDefinition kIndexes[] = {
     {"ix_lote_abate_ordem", "korva_pec.lote_abate", "id_ordem_compra_gado"},
     {"ix_carcaca_pesagem_lote", "korva_pec.carcaca_pesagem", "id_lote_abate"},
     {"ix_registro_abate_carcaca", "korva_pec.registro_abate", "id_carcaca_pesagem, id_lote_abate"},
+    // Covers the pre-label balance: the line's pre-labels are read from the index alone.
+    {"ix_pre_etiqueta_linha_criacao", "korva_pcp.pre_etiqueta",
+     "id_linha_producao, data_criacao, id_pre_etiqueta, sequencial_produto, id_familia_rendimento, id_tabela_pcp"},
+    {"ix_producao_automatica_pre_etq", "korva_pcp.producao_automatica", "id_pre_etiqueta, id_lote_entrada"},
     {"ix_produto_codigo", "korva_ven.produto", "codigo_produto"},
     {"ix_produto_grupo", "korva_ven.produto", "id_grupo"},
 };

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/core/exceptions.h"
 #include "platform/ui/datagrid.h"
@@ -134,6 +135,14 @@ const Coluna kColunas[] = {
     {&TF_PreEtiqueta::cxGrid1DBTableView1Column8, "cxGrid1DBTableView1Column8", "Saldo", "SALDO", true},
 };
 
+// A tool button as wide as the longest of its captions.
+void fitCaptions(QToolButton* button, const QStringList& captions) {
+    int width = button->width();
+    for (const QString& caption : captions)
+        width = std::max(width, button->fontMetrics().horizontalAdvance(QString(caption).remove(QLatin1Char('&'))) + 16);
+    button->setFixedWidth(width);
+}
+
 QLabel* label(QWidget* parent, const char* name, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
@@ -205,12 +214,16 @@ TF_PreEtiqueta::TF_PreEtiqueta(QWidget* owner) : TF_EntryGrid5(owner), DS_Linha(
     B_Filtro->setEnabled(false);
     siLang_F_EntryGrid5->addProperty(this, "windowTitle", {QStringLiteral("Pré Etiqueta"), QStringLiteral("Pre Etiqueta"),
                                                            QStringLiteral("Pre-label")});
-    siLang_F_EntryGrid5->addProperty(B_Pesquisa_Principal, "text",
-                                     {QStringLiteral("Etiqueta Produto"), QStringLiteral("Etiqueta Producto"),
-                                      QStringLiteral("Product Label")});
-    siLang_F_EntryGrid5->addProperty(B_Filtro, "text",
-                                     {QStringLiteral("Etiqueta Quantidade"), QStringLiteral("Etiqueta Cantidad"),
-                                      QStringLiteral("Quantity Label")});
+    const std::pair<QToolButton*, QStringList> captions[] = {
+        {B_Pesquisa_Principal,
+         {QStringLiteral("Etiqueta Produto"), QStringLiteral("Etiqueta Producto"), QStringLiteral("Product Label")}},
+        {B_Filtro,
+         {QStringLiteral("Etiqueta Quantidade"), QStringLiteral("Etiqueta Cantidad"), QStringLiteral("Quantity Label")}},
+    };
+    for (const auto& [button, texts] : captions) {
+        siLang_F_EntryGrid5->addProperty(button, "text", texts);
+        fitCaptions(button, texts);
+    }
 }
 
 TF_PreEtiqueta::~TF_PreEtiqueta() {

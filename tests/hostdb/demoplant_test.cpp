@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <map>
 
 #include "hostdb/demoplant.h"
@@ -125,7 +126,7 @@ TEST_F(DemoPlant, EveryLinesLayoutsExistAndAreActiveCurrentLayouts)
         "SELECT l.id_linha_producao, x.id_layout_exp, x.ativo, x.novo_layout "
         "FROM korva_pcp.linha_producao l, korva_ven.layout_exp x "
         "WHERE x.id_layout_exp IN (l.id_layout_pre_etq_produto, l.id_layout_pre_etq_quantidade)"));
-    EXPECT_EQ(lines.rows.size(), 3u);
+    EXPECT_EQ(lines.rows.size(), 4u);
     for (const auto& row : lines.rows) {
         EXPECT_EQ(row[2].toInteger(), 1) << row[1].toNumber();
         EXPECT_EQ(row[3].toInteger(), 1) << row[1].toNumber();
@@ -228,15 +229,14 @@ TEST_F(DemoPlant, TodaysProgrammeCoversTheConveyorLines)
     const ResultSet programme = db->execute(
         QStringLiteral("SELECT t.id_linha_producao, COUNT(*) FROM korva_pcp.tabela_pcp t, korva_pcp.item_tabela_pcp i "
                        "WHERE i.id_tabela_pcp = t.id_tabela_pcp AND t.data_programacao = TRUNC(SYSDATE) "
-                       "AND t.id_linha_producao IN (1, 2) GROUP BY t.id_linha_producao ORDER BY t.id_linha_producao"));
-    ASSERT_EQ(programme.rows.size(), 2u);
-    EXPECT_GE(programme.rows[0][1].toInteger(), 2);
-    EXPECT_GE(programme.rows[1][1].toInteger(), 2);
+                       "AND t.id_linha_producao IN (1, 2, 4) GROUP BY t.id_linha_producao ORDER BY t.id_linha_producao"));
+    ASSERT_EQ(programme.rows.size(), 3u);
+    for (const auto& line : programme.rows) EXPECT_GE(line[1].toInteger(), 2);
     EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT COUNT(*) FROM korva_pcp.ordem_producao op, korva_pcp.tabela_pcp t "
                                              "WHERE t.id_tabela_pcp = op.id_tabela_pcp AND t.data_programacao = TRUNC(SYSDATE) "
                                              "AND t.data_encerramento IS NULL"))
                   .toInteger(),
-              3);  // the piece line's two and the conveyor line's deboning
+              5);  // the piece line's two, the order line's two and the conveyor line's deboning
 }
 
 TEST_F(DemoPlant, PreLabelsOfYesterdayAndTodayPartlyConsumed)
@@ -290,12 +290,45 @@ TEST(DemoPlantOptions, TheRoleAndTheUserComeFromTheCaller)
     db->execute(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ") + options.rolePassword);
     EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT COUNT(*) FROM korva_pcp.usuario_linha_producao WHERE usuario = 'MARIA'"))
                   .toInteger(),
-              3);
+              4);
     EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT korva.pkg_korva.get_NO_DELETE FROM dual")).toInteger(), 1);
 
     auto plain = hostdb::openMemory(true);
     EXPECT_THROW(plain->execute(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ") + options.rolePassword),
                  DatabaseError);
+}
+
+// A demo file seeded days ago opens dated from today again; other databases keep their
+// dates.
+TEST(DemoPlantDays, ADemoFileOfAnEarlierDayIsMovedToToday)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("demo.db"));
+    const QString programmeDay = QStringLiteral("SELECT TRUNC(SYSDATE) - data_programacao FROM korva_pcp.tabela_pcp "
+                                                "WHERE id_tabela_pcp = 501");
+    const QString preLabelDays = QStringLiteral(
+        "SELECT TRUNC(SYSDATE) - TRUNC(data_criacao), COUNT(*) FROM korva_pcp.pre_etiqueta GROUP BY 1 ORDER BY 1");
+    QStringList before;
+    {
+        auto db = hostdb::openFile(path, {});
+        for (const auto& row : db->execute(preLabelDays).rows) before << row[0].toText() + ':' + row[1].toText();
+        hostdb::moveDemoPlantTo(*db, DateTime(kToday.days() - 3));
+        EXPECT_EQ(firstValue(*db, programmeDay).toInteger(), 3);
+    }
+    auto db = hostdb::openFile(path, {});
+    EXPECT_EQ(firstValue(*db, programmeDay).toInteger(), 0);
+    QStringList after;
+    for (const auto& row : db->execute(preLabelDays).rows) after << row[0].toText() + ':' + row[1].toText();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT numero_lote FROM korva_pcp.parametro_lote WHERE data_lote = TRUNC(SYSDATE)"))
+                  .toText(),
+              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+
+    auto plain = hostdb::openMemory(false);
+    plain->execute(QStringLiteral("INSERT INTO korva_pcp.tabela_pcp (id_tabela_pcp, data_programacao) VALUES (1, TRUNC(SYSDATE))"));
+    hostdb::moveDemoPlantTo(*plain, DateTime(kToday.days() + 5));
+    EXPECT_EQ(firstValue(*plain, QStringLiteral("SELECT TRUNC(SYSDATE) - data_programacao FROM korva_pcp.tabela_pcp")).toInteger(), 0);
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(DescribedStatements, LineListShowsTheUsersConveyorLinesByDescription)
         "AND e.codigo_empresa in (SELECT x.codigo_empresa FROM korva.empresas_permitidas x) "
         "AND l.ativa = 1 AND l.UTILIZA_ESTEIRA_AUTOMATIZADA = 1 AND u.usuario = TRIM(USER)) ORDER BY descricao");
     const ResultSet lines = db->execute(lineList);
-    ASSERT_EQ(lines.rows.size(), 2u);
+    ASSERT_EQ(lines.rows.size(), 3u);
     EXPECT_EQ(lines.rows[0][0].toNumber(), demo::kLinePieces);
     EXPECT_EQ(lines.rows[0][column(lines, QStringLiteral("PRE_ETIQUETA_QTD_PRODUTOS"))].toInteger(), 1);
     EXPECT_EQ(lines.rows[0][column(lines, QStringLiteral("PRE_ETIQUETA_ID_TABELA_PCP"))].toInteger(), 1);
@@ -166,6 +166,9 @@ TEST_F(DescribedStatements, LineListShowsTheUsersConveyorLinesByDescription)
     EXPECT_EQ(lines.rows[1][column(lines, QStringLiteral("UTILIZA_PRE_ETQ_QUANTIDADE"))].toInteger(), 1);
     EXPECT_EQ(lines.rows[1][column(lines, QStringLiteral("ID_LAYOUT_PRE_ETQ_QUANTIDADE"))].toNumber(),
               demo::kLayoutQuantity);
+    EXPECT_EQ(lines.rows[2][0].toNumber(), demo::kLineOrders);
+    EXPECT_EQ(lines.rows[2][column(lines, QStringLiteral("PRE_ETIQUETA_QTD_PRODUTOS"))].toInteger(), 0);
+    EXPECT_EQ(lines.rows[2][column(lines, QStringLiteral("PRE_ETIQUETA_ID_TABELA_PCP"))].toInteger(), 1);
 
     db->login(QStringLiteral("VISITANTE"));
     EXPECT_TRUE(db->execute(lineList).rows.empty());

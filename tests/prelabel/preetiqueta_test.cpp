@@ -57,6 +57,7 @@ protected:
     }
 
     void chooseLine(int index) {
+        window->DBLookupComboBox1->showPopup();
         window->DBLookupComboBox1->setCurrentIndex(index);
         window->DBLookupComboBox1->hidePopup();
     }

@@ -1,5 +1,7 @@
 #include "platform/ui/lookupcombobox.h"
 
+#include <utility>
+
 #include "platform/ui/guard.h"
 
 namespace platform::ui {
@@ -59,8 +61,14 @@ void DBLookupComboBox::chosen(int index) {
     guarded(this, [&] { source_->DataSet()->Locate(KeyField, keys_[static_cast<size_t>(index)]); });
 }
 
+void DBLookupComboBox::showPopup() {
+    popupOpen_ = true;
+    QComboBox::showPopup();
+}
+
 void DBLookupComboBox::hidePopup() {
     QComboBox::hidePopup();
+    if (!std::exchange(popupOpen_, false)) return;
     guarded(this, [this] { emit closeUp(); });
 }
 

@@ -22,6 +22,9 @@ public:
     // Shows the entry of that key (none when no row has it); the list dataset stays.
     void setKeyValue(const platform::Variant& key);
 
+    void showPopup() override;
+    // Reports closeUp when the list was open: hiding the control (its window closing)
+    // closes no list.
     void hidePopup() override;
 
 signals:
@@ -34,6 +37,7 @@ private:
     DataSource* source_ = nullptr;
     std::vector<platform::Variant> keys_;
     bool loading_ = false;
+    bool popupOpen_ = false;
 };
 
 }  // namespace platform::ui

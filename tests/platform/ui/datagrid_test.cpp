@@ -247,6 +247,8 @@ TEST_F(GridTest, LookupComboListsRowsAndMovesTheListDataset) {
     combo.setCurrentIndex(1);
     combo.hidePopup();
     EXPECT_EQ(closeUps, 1);
+    combo.hidePopup();  // as when its window closes: no list was open
+    EXPECT_EQ(closeUps, 1);
     EXPECT_EQ(combo.KeyValue().toInteger(), 2);
     EXPECT_EQ(query.RecNo(), 2);
     query.Close();
