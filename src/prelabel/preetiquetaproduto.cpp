@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <vector>
@@ -249,6 +250,7 @@ void TF_PreEtiquetaProduto::buildPieceGrid() {
     view_QtdePecas->setImmediatePost(true);
     view_QtdePecas->setAppending(true);
     view_QtdePecas->setGoToNextCellOnEnter(true);
+    view_QtdePecas->table().setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_QtdePecas->OnCustomDrawCell() = [this](platform::ui::CellDraw& cell) { view_QtdePecasCustomDrawCell(cell); };
     view_QtdePecas->setDataSource(DS_QtdePecas);
     column->addWidget(view_QtdePecas, 1);
