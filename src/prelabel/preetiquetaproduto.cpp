@@ -131,6 +131,11 @@ void TF_PreEtiquetaProduto::buildToolBar() {
     B_Pesquisa_Principal->setEnabled(false);
     B_Print->setText(QStringLiteral("&Imprimir"));
     B_Print->setEnabled(false);
+    siLang_F_EntryGrid5->addProperty(this, "windowTitle",
+                                     {QStringLiteral("Pré Etiqueta Produto"), QStringLiteral("Pre Etiqueta Producto"),
+                                      QStringLiteral("Product Pre-label")});
+    siLang_F_EntryGrid5->addProperty(B_Print, "text",
+                                     {QStringLiteral("&Imprimir"), QStringLiteral("&Imprimir"), QStringLiteral("&Print")});
 }
 
 void TF_PreEtiquetaProduto::buildProgrammePanel() {

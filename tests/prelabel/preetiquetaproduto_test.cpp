@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/langdispatcher.h"
 #include "platform/ui/lookupcombobox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modal.h"
@@ -345,6 +346,17 @@ TEST_F(PreEtiquetaProduto, SelectionButtonsTickUntickAndInvertEveryProduct) {
     marcar(QStringLiteral("P-CX"));
     janela->b_InverterSelecaoClick();
     EXPECT_EQ(marcas(), QStringLiteral("10"));
+}
+
+TEST_F(PreEtiquetaProduto, ALanguageSwitchKeepsThePrintCaptionOfThisWindow) {
+    platform::ui::LangDispatcher dispatcher;
+    abrir(kLinhaContagem);
+    dispatcher.setActiveLanguage(3);
+    EXPECT_EQ(janela->B_Print->text(), QStringLiteral("&Print"));
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Product Pre-label"));
+    dispatcher.setActiveLanguage(1);
+    EXPECT_EQ(janela->B_Print->text(), QStringLiteral("&Imprimir"));
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Pré Etiqueta Produto"));
 }
 
 TEST(PieceGridTint, OddRowsTakeTheDeeperTintOfTheHeaderYellow) {
