@@ -306,7 +306,7 @@ TEST_F(PreEtiquetaProduto, OrderModeListsTheChosenOrdersProgrammeAndTiesThePreLa
     const double amanha = programa(kLinhaOrdem, kProdutoKg, 40, "C", 1, 1);
     ordem(1, segunda, kProdutoKg);
     ordem(2, primeira, kProdutoCx);
-    ordem(3, primeira, kProdutoCx);  // a second order of one programme counts the item once
+    ordem(3, primeira, kProdutoKg);  // a second order of one programme counts the item once
     ordem(4, amanha, kProdutoKg);
     abrir(kLinhaOrdem);
     EXPECT_TRUE(janela->pnlClient->isVisibleTo(janela));
