@@ -308,6 +308,9 @@ TEST_F(PreEtiquetaProduto, OrderModeListsTheChosenOrdersProgrammeAndTiesThePreLa
     ordem(2, primeira, kProdutoCx);
     ordem(3, primeira, kProdutoKg);  // a second order of one programme counts the item once
     ordem(4, amanha, kProdutoKg);
+    const double encerrada = programa(kLinhaOrdem, kProdutoKg, 10, "C", 0, 0);  // closed: never offered
+    exec(QStringLiteral("update korva_pcp.tabela_pcp set data_encerramento = sysdate where id_tabela_pcp = %1").arg(encerrada));
+    ordem(5, encerrada, kProdutoKg);
     abrir(kLinhaOrdem);
     EXPECT_TRUE(janela->pnlClient->isVisibleTo(janela));
     EXPECT_EQ(janela->pnlProgramacao->height(), 81);
