@@ -68,7 +68,8 @@ QToolButton* addToolButton(QFrame* toolBar, const QString& name, const QString& 
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     font.setBold(true);
     button->setFont(font);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: navy; }"));
+    // A disabled button greys, as the toolkit draws it.
+    button->setStyleSheet(QStringLiteral("QToolButton { color: navy; } QToolButton:disabled { color: gray; }"));
     append(toolBar, button);
     return button;
 }
