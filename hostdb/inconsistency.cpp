@@ -38,7 +38,7 @@ void addRefusalInconsistencies(Connection& c, const Variant& preLabel) {
     const double key = preLabel.isEmpty() ? 0 : preLabel.toNumber();
     const QString document = QStringLiteral("PE %1").arg(key, 0, 'f', 0);
     const DateTime today = DateTime::fromDate(QDate::currentDate());
-    const QString kind = QStringLiteral("ENTRADA DE PRODUÇÃO");
+    const QString kind = QStringLiteral("PRODUÇÃO");
     const QString texts[] = {
         QStringLiteral("Conta contábil de estoque não cadastrada para o grupo do produto no almoxarifado de "
                        "produção."),
