@@ -18,8 +18,8 @@ const char* const kUsage =
     "  --company N       company of the session (default 1)\n"
     "  --non-modal       open the window non-modally and run until it is closed\n"
     "  --commit-nowait   commits do not wait for the disk (ALTER SESSION SET\n"
-    "                    COMMIT_WAIT = NOWAIT): box records are stored many times\n"
-    "                    faster; a power failure (not a crash) may lose the last ones\n"
+    "                    COMMIT_WAIT = NOWAIT): box records are stored faster; a\n"
+    "                    power failure or system crash may lose the last ones\n"
     "  --accounting-error  the plant's on-line accounting refuses every pre-label\n"
     "                    stored, so the module lists the accounting inconsistencies\n"
     "  --help            this text\n";
