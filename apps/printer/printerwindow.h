@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMainWindow>
+#include <vector>
+
+#include "receivedlabel.h"
+
+class LabelView;
+class QListWidget;
+class QPlainTextEdit;
+
+// The printer on the desk: the labels received (time, size, copies), the selected one
+// drawn at its real size and zoomable, and its ZPL beside it.
+class PrinterWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    PrinterWindow(quint16 port, int dpi, QWidget* parent = nullptr);
+
+    void addLabel(const virtualprinter::ReceivedLabel& label);
+
+private:
+    void select(int row);
+    void saveAsPng();
+    void updateStatus();
+
+    quint16 port_;
+    int dpi_;
+    std::vector<virtualprinter::ReceivedLabel> labels_;
+    QListWidget* list_;
+    LabelView* view_;
+    QPlainTextEdit* zpl_;
+};

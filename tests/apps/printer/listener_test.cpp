@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <arpa/inet.h>
+#include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "printerlistener.h"
+
+using virtualprinter::PrinterListener;
+using virtualprinter::ReceivedLabel;
+
+namespace {
+
+constexpr int kLengthDots = 1200;
+
+// A blocking sender on 127.0.0.1 whose sends and reads fail after ten seconds instead of
+// hanging, so a printer that stops reading fails the test.
+class Sender {
+public:
+    explicit Sender(quint16 port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        const timeval limit{10, 0};
+        ::setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~Sender() { ::close(socket_); }
+
+    bool send(const QByteArray& bytes) {
+        qsizetype sent = 0;
+        while (connected_ && sent < bytes.size()) {
+            const ssize_t n = ::send(socket_, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += n;
+        }
+        return connected_;
+    }
+    // Ends this side and reads until the printer closes its side too.
+    QByteArray finish() {
+        ::shutdown(socket_, SHUT_WR);
+        QByteArray reply;
+        char buffer[4096];
+        while (true) {
+            const ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                closedByPrinter_ = n == 0;
+                return reply;
+            }
+            reply.append(buffer, n);
+        }
+    }
+    // Reads until `size` bytes have come.
+    QByteArray read(qsizetype size) {
+        QByteArray reply;
+        char buffer[4096];
+        while (reply.size() < size) {
+            const ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            reply.append(buffer, n);
+        }
+        return reply;
+    }
+    bool closedByPrinter() const { return closedByPrinter_; }
+
+private:
+    int socket_;
+    bool connected_ = false;
+    bool closedByPrinter_ = false;
+};
+
+class Printer : public ::testing::Test {
+protected:
+    Printer() {
+        QObject::connect(&listener, &PrinterListener::labelReceived,
+                         [this](const ReceivedLabel& label) { received.push_back(label); });
+    }
+
+    bool waitForLabels(size_t count) {
+        QElapsedTimer clock;
+        clock.start();
+        while (received.size() < count && clock.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return received.size() == count;
+    }
+
+    std::vector<QByteArray> formats() const {
+        std::vector<QByteArray> out;
+        for (const ReceivedLabel& label : received) out.push_back(label.zpl);
+        return out;
+    }
+
+    PrinterListener listener{0, kLengthDots};
+    std::vector<ReceivedLabel> received;
+};
+
+}  // namespace
+
+TEST_F(Printer, TakesSendersOneAfterTheOtherAndClosesWhenEachCloses) {
+    Sender first(listener.port());
+    ASSERT_TRUE(first.send("^XA^FDUM"));
+    ASSERT_TRUE(first.send("^FS^XZ\r\n^XA^FDDOIS^FS^XZ\r\n"));
+    EXPECT_TRUE(first.finish().isEmpty());
+    EXPECT_TRUE(first.closedByPrinter());
+    Sender second(listener.port());
+    ASSERT_TRUE(second.send("^XA^FDTRES^FS^XZ\r\n"));
+    second.finish();
+    EXPECT_TRUE(second.closedByPrinter());
+
+    ASSERT_TRUE(waitForLabels(3));
+    EXPECT_EQ(formats(), (std::vector<QByteArray>{"^XA^FDUM^FS^XZ", "^XA^FDDOIS^FS^XZ", "^XA^FDTRES^FS^XZ"}));
+    for (const ReceivedLabel& label : received) EXPECT_TRUE(label.complete);
+}
+
+TEST_F(Printer, AnswersHostStatusWithThreeStringsAllClear) {
+    Sender sender(listener.port());
+    ASSERT_TRUE(sender.send("~HS"));
+    // Three strings of 32, 32 and 6 characters, each framed by STX and ETX, CR LF.
+    const QByteArray reply = sender.read(32 + 32 + 6 + 3 * 4);
+    const QList<QByteArray> strings = reply.split('\n');
+    ASSERT_EQ(strings.size(), 4) << reply.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(strings[i].startsWith('\x02') && strings[i].endsWith("\x03\r")) << i;
+    }
+    const QList<QByteArray> first = strings[0].mid(1).split(',');
+    const QList<QByteArray> second = strings[1].mid(1).split(',');
+    ASSERT_EQ(first.size(), 12);
+    ASSERT_EQ(second.size(), 11);
+    EXPECT_EQ(first[1], "0");   // paper out
+    EXPECT_EQ(first[2], "0");   // paused
+    EXPECT_EQ(first[3], "1200");
+    EXPECT_EQ(second[2], "0");  // head open
+    sender.finish();
+}
+
+TEST_F(Printer, KeepsAFormatItsSenderCutShortAsIncomplete) {
+    Sender sender(listener.port());
+    ASSERT_TRUE(sender.send("^XA^FDUM^FS^XZ^XA^FDMEIO"));
+    sender.finish();
+    ASSERT_TRUE(waitForLabels(2));
+    EXPECT_EQ(formats(), (std::vector<QByteArray>{"^XA^FDUM^FS^XZ", "^XA^FDMEIO"}));
+    EXPECT_TRUE(received[0].complete);
+    EXPECT_FALSE(received[1].complete);
+}
+
+TEST_F(Printer, NeverHoldsUpASenderWhileItsWindowIsBusy) {
+    // More than the sockets' buffers hold, sent while this thread handles no events.
+    const QByteArray format = "^XA^FO10,10^A0N,30,30^FD" + QByteArray(770, 'X') + "^FS^XZ";
+    constexpr int kFormats = 10000;
+    Sender sender(listener.port());
+    QByteArray batch;
+    for (int i = 0; i < kFormats; ++i) batch += format;
+    ASSERT_TRUE(sender.send(batch));
+    sender.finish();
+    EXPECT_TRUE(sender.closedByPrinter());
+    ASSERT_TRUE(waitForLabels(kFormats));
+    EXPECT_EQ(received.back().zpl, format);
+}
+
+TEST(PrinterPort, ABusyPortIsReported) {
+    PrinterListener first(0, kLengthDots);
+    EXPECT_THROW(PrinterListener(first.port(), kLengthDots), std::runtime_error);
+}
