@@ -1,7 +1,8 @@
 // Box records and older layouts: (1) an older layout of two records, file mode, to a TCP
 // printer on 127.0.0.1, end to end from the request: labels per second; (2) storing a box
 // with every follow-up (replaced box, automatic production, slaughter lots, shelf) and
-// taking it back, on a database file: boxes per second.
+// taking it back, on a database file: boxes per second, with commits that wait for the disk
+// (the default) and with ALTER SESSION SET COMMIT_WAIT = NOWAIT.
 
 #include <benchmark/benchmark.h>
 
@@ -73,6 +74,9 @@ BENCHMARK(OlderLayoutEndToEnd)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRea
 void StoreAndUndoBoxes(benchmark::State& state) {
     Plant p(true);
     platform::db::Connection& db = *p.db;
+    const bool noWait = state.range(0) == 1;
+    if (noWait) db.execute(QStringLiteral("ALTER SESSION SET COMMIT_WAIT = NOWAIT"));
+    state.SetLabel(noWait ? "COMMIT_WAIT = NOWAIT" : "commits wait for the disk");
     db.execute(QStringLiteral("insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
                               "peso, reprocessamento, cancelado) values (70001, 'VELHA', 1001, 10, 0, 0)"));
     db.execute(QStringLiteral("insert into korva_pcp.prateleira values (1, 1, 1001, 1)"));
@@ -114,6 +118,6 @@ void StoreAndUndoBoxes(benchmark::State& state) {
     const auto left = db.execute(QStringLiteral("select count(*) from korva_pcp.lote_entrada where numero_caixa like 'B%'"));
     if (left.rows[0][0].toInteger() != 0) state.SkipWithError("boxes left behind");
 }
-BENCHMARK(StoreAndUndoBoxes)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(StoreAndUndoBoxes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

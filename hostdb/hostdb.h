@@ -76,4 +76,10 @@ struct Inconsistency {
 // Adds to the session's pending inconsistencies (what a failed on-line accounting leaves).
 void addPendingInconsistency(platform::db::Connection& connection, const Inconsistency& item);
 
+// From now on the session's on-line accounting refuses every pre-label stored
+// (korva_pcp.pre_etiqueta): it leaves three inconsistencies of the current company pending
+// and the insert fails with an ORA-20010 "CTB_ONLINE" error. For the demo and the tests
+// of the accounting listing.
+void refuseOnlineAccounting(platform::db::Connection& connection);
+
 }  // namespace hostdb

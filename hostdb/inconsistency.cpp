@@ -1,3 +1,4 @@
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -5,6 +6,7 @@
 #include "hostdb/hostdb.h"
 #include "hostdb/routines.h"
 #include "hostdb/rows.h"
+#include "platform/db/errors.h"
 
 namespace hostdb {
 
@@ -22,6 +24,33 @@ QJsonArray pending(const Connection& connection)
     const Variant stored = connection.packageVariable(kPending);
     if (stored.isEmpty()) return {};
     return QJsonDocument::fromJson(stored.toText().toUtf8()).array();
+}
+
+const QString kRefuse = QStringLiteral("korva_fis.pkg_contabilizacao_online.v_recusar");
+const QString kCompany = QStringLiteral("korva.pkg_korva.empresa");
+
+// What an accounting department typically finds wrong with a production entry: an
+// account, a cost centre and an accounting event missing (the last text is long enough
+// to show how the listing wraps it).
+void addRefusalInconsistencies(Connection& c, const Variant& preLabel) {
+    const Variant current = c.packageVariable(kCompany);
+    const int company = current.isEmpty() ? 1 : static_cast<int>(current.toInteger());
+    const double key = preLabel.isEmpty() ? 0 : preLabel.toNumber();
+    const QString document = QStringLiteral("PE %1").arg(key, 0, 'f', 0);
+    const DateTime today = DateTime::fromDate(QDate::currentDate());
+    const QString kind = QStringLiteral("PRODUÇÃO");
+    const QString texts[] = {
+        QStringLiteral("Conta contábil de estoque não cadastrada para o grupo do produto no almoxarifado de "
+                       "produção."),
+        QStringLiteral("Centro de custo da linha de produção inativo no período contábil em aberto."),
+        QStringLiteral("Evento contábil da operação ENTRADA DE PRODUÇÃO sem histórico padrão: a partida de "
+                       "débito (estoque de produtos acabados) e a de crédito (produção em andamento) não têm "
+                       "histórico, e o lançamento on-line não pode ser gravado sem ele. Cadastre o histórico "
+                       "padrão do evento na parametrização contábil da empresa, confira a vigência do plano de "
+                       "contas para a data do movimento e reprocesse a contabilização do documento depois de "
+                       "corrigir o cadastro."),
+    };
+    for (const QString& text : texts) addPendingInconsistency(c, {company, today, key, kind, document, text});
 }
 
 }  // namespace
@@ -66,14 +95,36 @@ void installInconsistencyRoutines(Connection& connection)
                        rows);
             return Variant::null();
         });
-    // zera_inconsistencia: forgets the session's pending inconsistencies.
+    // zera_inconsistencia: forgets the session's pending inconsistencies and empties the
+    // table of what it recorded.
     connection.registerProcedure(
         QStringLiteral("korva_fis.pkg_inconsistencia_contabil.zera_inconsistencia"),
         [](Connection& c, const RoutineArgs&) {
             c.setPackageVariable(kPending, Variant::null());
+            c.execute(QStringLiteral("DELETE korva_fis.inconsistencia_contabilizacao"));
             return Variant::null();
+        });
+    // verifica_pre_etiqueta: the on-line accounting of a stored pre-label; while the
+    // session refuses, it leaves its inconsistencies pending and fails with CTB_ONLINE.
+    connection.registerFunction(
+        QStringLiteral("korva_fis.pkg_contabilizacao_online.verifica_pre_etiqueta"),
+        [](Connection& c, const RoutineArgs& args) {
+            const Variant refuse = c.packageVariable(kRefuse);
+            if (refuse.isEmpty() || refuse.toNumber() != 1) return Variant::null();
+            addRefusalInconsistencies(c, args.empty() ? Variant::null() : args.front());
+            throw DatabaseError(QStringLiteral("ORA-20010: CTB_ONLINE - Contabilização on-line recusada: "
+                                               "documento com inconsistências contábeis"));
         });
 }
 
 }  // namespace internal
+
+void refuseOnlineAccounting(Connection& connection)
+{
+    connection.setPackageVariable(kRefuse, 1);
+    connection.execute(QStringLiteral(
+        "CREATE TEMP TRIGGER IF NOT EXISTS pre_etiqueta_contabilizacao AFTER INSERT ON korva_pcp.pre_etiqueta "
+        "BEGIN SELECT korva_fis.pkg_contabilizacao_online.verifica_pre_etiqueta(new.id_pre_etiqueta); END"));
+}
+
 }  // namespace hostdb

@@ -17,6 +17,11 @@ const char* const kUsage =
     "  --language N      1 Portuguese, 2 Spanish, 3 English (default 1)\n"
     "  --company N       company of the session (default 1)\n"
     "  --non-modal       open the window non-modally and run until it is closed\n"
+    "  --commit-nowait   commits do not wait for the disk (ALTER SESSION SET\n"
+    "                    COMMIT_WAIT = NOWAIT): box records are stored faster; a\n"
+    "                    power failure or system crash may lose the last ones\n"
+    "  --accounting-error  the plant's on-line accounting refuses every pre-label\n"
+    "                    stored, so the module lists the accounting inconsistencies\n"
     "  --help            this text\n";
 
 }  // namespace
@@ -47,6 +52,10 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, QString& mess
             options.memory = true;
         } else if (arg == QLatin1String("--non-modal")) {
             options.nonModal = true;
+        } else if (arg == QLatin1String("--commit-nowait")) {
+            options.commitNoWait = true;
+        } else if (arg == QLatin1String("--accounting-error")) {
+            options.accountingError = true;
         } else if (auto it = valued.find(arg); it != valued.end() && i + 1 < argc) {
             options.*(it->second) = QString::fromLocal8Bit(argv[++i]);
         } else {

@@ -11,6 +11,8 @@ struct HostOptions {
     QString language = QStringLiteral("1");
     QString company = QStringLiteral("1");
     bool nonModal = false;
+    bool commitNoWait = false;     // commits do not wait for the disk
+    bool accountingError = false;  // the on-line accounting refuses every pre-label stored
 };
 
 // Reads the command line; nothing when it asks for help or is wrong (the text to print

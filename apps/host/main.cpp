@@ -56,11 +56,13 @@ void setCompany(platform::db::Connection& db, const HostOptions& options) {
 
 int run(const HostOptions& options) {
     auto db = openDatabase(options);
+    if (options.commitNoWait) db->execute(QStringLiteral("ALTER SESSION SET COMMIT_WAIT = NOWAIT"));
     hostdb::installAsInitializer();
     setCompany(*db, options);
     writeHandoff(*db, options);
     ModuleLoader module(options.module);
     module.DBSync(0, db->handle(), 0);
+    if (options.accountingError) hostdb::refuseOnlineAccounting(*db);
     module.Ex_F_PreEtiqueta(0, options.nonModal ? 0u : 1u);
     if (options.nonModal && QCoreApplication::instance()) QCoreApplication::exec();
     module.finish();

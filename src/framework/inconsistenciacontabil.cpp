@@ -1,5 +1,6 @@
 #include "framework/inconsistenciacontabil.h"
 
+#include <QFileDialog>
 #include <QPrinter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +28,20 @@ const Column kColumns[] = {{"Empresa", "CODIGO_EMPRESA", 76}, {"Data", "DATA", 7
                            {"Chave", "CHAVE", 69},            {"Espécie", "ESPECIE", 126},
                            {"Documento", "DOCUMENTO", 146},   {"Descrição", "DESCRICAO", 390}};
 
+// The grid suite's Office 11 look: blue-grey headings and footer over white rows.
+platform::ui::GridStyles office11() {
+    platform::ui::GridStyles styles;
+    styles.header = QColor(0xC3, 0xDA, 0xF9);
+    styles.headerText = QColor(0x15, 0x42, 0x8B);
+    styles.footer = QColor(0xDD, 0xEC, 0xFE);
+    styles.footerText = QColor(0x15, 0x42, 0x8B);
+    styles.groupByBox = QColor(0x81, 0xA9, 0xE2);
+    styles.groupByBoxText = Qt::white;
+    styles.selection = QColor(0x31, 0x6A, 0xC5);
+    styles.selectionText = Qt::white;
+    return styles;
+}
+
 struct Free {
     void operator()(TForm* form) const { FreeForm(form); }
 };
@@ -45,8 +60,19 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     DS_Inconsistencia->setDataSet(&Q_Inconsistencia);
     B_Imprime = addToolButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                               QStringLiteral("Imprimir o relatório"));
-    connect(B_Imprime, &QToolButton::clicked, this,
-            [this] { platform::ui::guarded(this, [this] { B_ImprimeClick(); }); });
+    B_Visualiza = addToolButton(ToolBar1, QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
+                                QStringLiteral("Visualizar o relatório"));
+    B_SalvaPdf = addToolButton(ToolBar1, QStringLiteral("B_SalvaPdf"), QStringLiteral("&PDF"),
+                               QStringLiteral("Salvar o relatório em PDF"));
+    for (QToolButton* button : {B_Imprime, B_Visualiza, B_SalvaPdf}) placeBefore(button, B_Sair);
+    const std::pair<QToolButton*, void (TF_ProcessarContabilizacaoInconsistencia::*)()> actions[] = {
+        {B_Imprime, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick},
+        {B_Visualiza, &TF_ProcessarContabilizacaoInconsistencia::B_VisualizaClick},
+        {B_SalvaPdf, &TF_ProcessarContabilizacaoInconsistencia::B_SalvaPdfClick}};
+    for (const auto& [button, action] : actions) {
+        connect(button, &QToolButton::clicked, this,
+                [this, action] { platform::ui::guarded(this, [this, action] { (this->*action)(); }); });
+    }
     buildInconsistencyReport(Relatorio);
     Relatorio.dataset = &Q_Inconsistencia;
     Relatorio.BeforePrint = [this] { RelatorioBeforePrint(); };
@@ -60,6 +86,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
         column->setWidth(c.width);
     }
     cxGrid1DBTableView1->setHeaderAlignment(Qt::AlignHCenter);
+    cxGrid1DBTableView1->setStyles(office11());
     cxGrid1DBTableView1->addFooterSummary(cxGrid1DBTableView1->Columns().front(), platform::ui::SummaryKind::Count,
                                           QStringLiteral("Total:,0"));
     cxGrid1DBTableView1->setDataSource(DS_Inconsistencia);
@@ -84,6 +111,18 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
     printer.setPrinterName(platform::print::selectedPrinter());
     printer.setDocName(windowTitle());
     Relatorio.print(printer);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_VisualizaClick() { platform::ui::previewReport(Relatorio); }
+
+void TF_ProcessarContabilizacaoInconsistencia::B_SalvaPdfClick() {
+    QFileDialog dialog(this, QStringLiteral("Salvar o relatório em PDF"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(QStringLiteral("inconsistencias.pdf"));
+    if (platform::ui::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    Relatorio.printToPdf(dialog.selectedFiles().constFirst());
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint() {

@@ -17,6 +17,8 @@ public:
     platform::ui::DataSource* DS_Inconsistencia;
     platform::ui::GridTableView* cxGrid1DBTableView1;
     QToolButton* B_Imprime;
+    QToolButton* B_Visualiza;
+    QToolButton* B_SalvaPdf;
     // The printed list, over the same rows as the grid.
     platform::ui::BandedReport Relatorio;
     QString sEmpresaContabil;
@@ -26,6 +28,10 @@ public:
     void FormShow() override;
     // Prints the list on the application's selected printer.
     void B_ImprimeClick();
+    // Qt's print preview of the list, from which it prints anywhere or goes to a PDF file.
+    void B_VisualizaClick();
+    // Asks for a file name and writes the list there as PDF.
+    void B_SalvaPdfClick();
     void RelatorioBeforePrint();
 };
 

@@ -74,6 +74,12 @@ QToolButton* addToolButton(QFrame* toolBar, const QString& name, const QString& 
     return button;
 }
 
+void placeBefore(QWidget* widget, QWidget* before) {
+    auto* row = static_cast<QHBoxLayout*>(before->parentWidget()->layout());
+    row->removeWidget(widget);
+    row->insertWidget(row->indexOf(before), widget);
+}
+
 void addToolSeparator(QFrame* toolBar, const QString& name, int width) {
     auto* gap = new QWidget(toolBar);
     gap->setObjectName(name);

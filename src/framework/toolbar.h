@@ -19,6 +19,9 @@ struct ToolBarFrame {
 ToolBarFrame buildToolBar(QWidget* window, QVBoxLayout* layout);
 QToolButton* addToolButton(QFrame* toolBar, const QString& name, const QString& caption, const QString& hint,
                            int width = 65);
+// Moves a tool bar's button (or gap) to just before another of the same bar: a derived
+// window's buttons go before the base's closing one.
+void placeBefore(QWidget* widget, QWidget* before);
 // A tool bar gap of the given width.
 void addToolSeparator(QFrame* toolBar, const QString& name, int width);
 

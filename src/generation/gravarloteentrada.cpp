@@ -91,10 +91,12 @@ void TGeraEtiquetaTesteira::GravarLoteEntrada() {
     try {
         etiqueta.idLoteEntradaGerado = ProximaSequencia(QStringLiteral("korva_pcp.sq_lote_entrada"));
         loteEntradaDesfeito_ = false;
-        inserirLoteEntrada();
-        if (etiqueta.reprocessamento == 1) cancelarLoteAnterior();
-        vincularEtiquetasInternas();
-        if (etiqueta.geraProducaoAutomatica) gravarProducaoAutomatica();
+        committedTogether(dataBaseNameThread, [this] {
+            inserirLoteEntrada();
+            if (etiqueta.reprocessamento == 1) cancelarLoteAnterior();
+            vincularEtiquetasInternas();
+            if (etiqueta.geraProducaoAutomatica) gravarProducaoAutomatica();
+        });
     } catch (const std::exception& error) {
         falhaLoteEntrada(QStringLiteral("05-"), error);
     }

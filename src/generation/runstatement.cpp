@@ -1,5 +1,6 @@
 #include "generation/runstatement.h"
 
+#include "platform/db/database.h"
 #include "platform/db/query.h"
 
 void bindAll(platform::db::Query& query, const Binds& binds) {
@@ -17,6 +18,23 @@ qint64 runStatement(const QString& alias, const QStringList& lines, const Binds&
     bindAll(query, binds);
     query.ExecSQL();
     return query.RowsAffected();
+}
+
+void committedTogether(const QString& alias, const std::function<void()>& statements) {
+    platform::db::Connection& connection = *platform::db::Database::connectionOf(alias);
+    const auto lock = connection.lock();
+    connection.beginTransaction();
+    try {
+        statements();
+    } catch (...) {
+        try {
+            connection.commit();
+        } catch (...) {
+            // The statement's own error tells more; the engine has undone what it could not keep.
+        }
+        throw;
+    }
+    connection.commit();
 }
 
 platform::Variant nullWhenZero(double value) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "platform/core/variant.h"
@@ -26,6 +27,12 @@ void bindAll(platform::db::Query& query, const Binds& binds);
 
 // Runs the statement (given as its lines) and returns the rows it changed.
 qint64 runStatement(const QString& alias, const QStringList& lines, const Binds& binds = {});
+
+// Runs the statements of one step of a label in one transaction, so that the label waits
+// for the disk once rather than once per statement. What is stored is what committing each
+// on its own would store: a statement that fails is undone alone (blocks are atomic), and
+// those before it are still committed before the error goes on.
+void committedTogether(const QString& alias, const std::function<void()>& statements);
 
 // A value that stands for nothing when it is 0, as the box record keeps it.
 platform::Variant nullWhenZero(double value);

@@ -101,7 +101,12 @@ void TF_Erro::Translate(QObject*, const std::exception& error) {
         Memo1->setPlainText(raw);
         return;
     }
-    if (raw.contains(kAccountingMark) && listInconsistencies()) return;
+    // When recording or listing the inconsistencies fails, the database may be what
+    // failed: the raw message, untranslated.
+    if (raw.contains(kAccountingMark)) {
+        if (!listInconsistencies()) showMessage(raw, raw);
+        return;
+    }
     QString text;
     try {
         platform::db::Query q(kDataBase);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <vector>
@@ -46,14 +47,14 @@ const ProductColumn kProductColumns[] = {
     {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column1, "cxGrid1DBTableView1Column1", "", "SEL", "", 24},
     {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column2, "cxGrid1DBTableView1Column2", "Produto", "CODIGO_PRODUTO", "", 70},
     {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column3, "cxGrid1DBTableView1Column3", "Família", "DESC_FAMILIA", "", 120},
-    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column4, "cxGrid1DBTableView1Column4", "Descrição", "DESC_PRODUTO", "", 260},
-    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column5, "cxGrid1DBTableView1Column5", "Programado", "QUANTIDADE_PRODUZIR", ",0", 80},
+    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column4, "cxGrid1DBTableView1Column4", "Descrição", "DESC_PRODUTO", "", 190},
+    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column5, "cxGrid1DBTableView1Column5", "Programado", "QUANTIDADE_PRODUZIR", ",0", 90},
     {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column6, "cxGrid1DBTableView1Column6", "Un", "UNIDADE", "", 36},
-    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column7, "cxGrid1DBTableView1Column7", "Peso", "PESO_MEDIO", ",0.00", 60},
-    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column11, "cxGrid1DBTableView1Column11", "Existentes", "EXISTENTES", ",0", 70},
-    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column8, "cxGrid1DBTableView1Column8", "Sugerido", "SUGERIDO", ",0", 70},
+    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column7, "cxGrid1DBTableView1Column7", "Peso", "PESO_MEDIO", ",0.00", 70},
+    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column11, "cxGrid1DBTableView1Column11", "Existentes", "EXISTENTES", ",0", 85},
+    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column8, "cxGrid1DBTableView1Column8", "Sugerido", "SUGERIDO", ",0", 80},
     {&TF_PreEtiquetaProduto::cxGrid1DBTableView1GERAR, "cxGrid1DBTableView1GERAR", "Gerar", "GERAR", ",0", 70},
-    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column10, "cxGrid1DBTableView1Column10", "Impressos", "IMPRESSAS", "", 70},
+    {&TF_PreEtiquetaProduto::cxGrid1DBTableView1Column10, "cxGrid1DBTableView1Column10", "Impressos", "IMPRESSAS", "", 85},
 };
 
 const QColor kPieceHeaderColor{0xFF, 0xFF, 0x80};  // cxStyle25
@@ -130,6 +131,11 @@ void TF_PreEtiquetaProduto::buildToolBar() {
     B_Pesquisa_Principal->setEnabled(false);
     B_Print->setText(QStringLiteral("&Imprimir"));
     B_Print->setEnabled(false);
+    siLang_F_EntryGrid5->addProperty(this, "windowTitle",
+                                     {QStringLiteral("Pré Etiqueta Produto"), QStringLiteral("Pre Etiqueta Producto"),
+                                      QStringLiteral("Product Pre-label")});
+    siLang_F_EntryGrid5->addProperty(B_Print, "text",
+                                     {QStringLiteral("&Imprimir"), QStringLiteral("&Imprimir"), QStringLiteral("&Print")});
 }
 
 void TF_PreEtiquetaProduto::buildProgrammePanel() {
@@ -249,6 +255,7 @@ void TF_PreEtiquetaProduto::buildPieceGrid() {
     view_QtdePecas->setImmediatePost(true);
     view_QtdePecas->setAppending(true);
     view_QtdePecas->setGoToNextCellOnEnter(true);
+    view_QtdePecas->table().setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_QtdePecas->OnCustomDrawCell() = [this](platform::ui::CellDraw& cell) { view_QtdePecasCustomDrawCell(cell); };
     view_QtdePecas->setDataSource(DS_QtdePecas);
     column->addWidget(view_QtdePecas, 1);

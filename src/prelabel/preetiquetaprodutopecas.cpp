@@ -1,6 +1,7 @@
 // The piece rows of the by-product window: pieces per box and labels per piece count,
 // kept per product and programme day.
 #include <QPushButton>
+#include <QTableView>
 
 #include "host/sharedroutines.h"
 #include "platform/ui/dbcontrols.h"
@@ -48,21 +49,15 @@ void TF_PreEtiquetaProduto::carregarQuantidadePecas() {
     executar(sql::zerarEtiquetasOutrosDias(), produto, cxDateEdit1->Date());
 }
 
+// The rows are read where they stand: the piece grid keeps its row and cell, so a Tab
+// that posted a cell still moves on to the next one.
 void TF_PreEtiquetaProduto::totalizarEtiquetas() {
     if (!MainTable.Active() || MainTable.IsEmpty() || !Q_QtdePecas.Active() || Q_QtdePecas.IsEmpty()) return;
-    view_QtdePecas->setUpdatesEnabled(false);
-    const platform::Variant atual = Q_QtdePecas.FieldByName(QStringLiteral("ID_PRODUTO_PECAS")).Value();
-    struct Restore {
-        TF_PreEtiquetaProduto* window;
-        const platform::Variant& atual;
-        ~Restore() {
-            window->Q_QtdePecas.Locate(QStringLiteral("ID_PRODUTO_PECAS"), atual);
-            window->view_QtdePecas->setUpdatesEnabled(true);
-        }
-    } restore{this, atual};
+    const int etiquetas = Q_QtdePecas.FieldByName(QStringLiteral("QUANTIDADE_ETIQUETAS")).Index();
     double total = 0;
-    for (Q_QtdePecas.First(); !Q_QtdePecas.Eof(); Q_QtdePecas.Next()) {
-        total += Q_QtdePecas.FieldByName(QStringLiteral("QUANTIDADE_ETIQUETAS")).AsFloat();
+    for (int row = 0; row < Q_QtdePecas.viewRowCount(); ++row) {
+        const platform::Variant v = Q_QtdePecas.viewValue(row, etiquetas);
+        if (!v.isEmpty()) total += v.toNumber();
     }
     MainTable.Edit();
     MainTable.FieldByName(cxGrid1DBTableView1GERAR->FieldName()).setAsFloat(total);
@@ -97,7 +92,7 @@ void TF_PreEtiquetaProduto::Q_QtdePecasAfterOpen() {
 void TF_PreEtiquetaProduto::btnAdicionarClick() {
     btnExcluir->setEnabled(true);
     btnAdicionar->setEnabled(true);
-    view_QtdePecas->setFocus();
+    view_QtdePecas->table().setFocus();  // the cells take the keys, not the grid's frame
     view_QtdePecas->setFocusedColumn(view_QtdePecasQUANTIDADE_PECAS);
     Q_QtdePecas.Append();
 }

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QSet>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -173,6 +179,45 @@ TEST_F(PrintedInconsistencies, PrintGoesToTheSelectedCupsQueue) {
     const auto jobs = office.waitForConnections(1);
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_TRUE(jobs[0].startsWith("%PDF")) << jobs[0].left(40).toStdString();
+}
+
+// The tool bar: printing, preview and PDF before the closing button; the grid in the
+// Office 11 look.
+TEST_F(PrintedInconsistencies, ToolBarOffersPrintPreviewAndPdfBeforeClosing) {
+    record(QDate(2026, 3, 1), QStringLiteral("NFE"), QStringLiteral("Conta contábil não encontrada"));
+    auto form = open();
+    auto* row = static_cast<QHBoxLayout*>(form->ToolBar1->layout());
+    QStringList order;
+    for (int i = 0; i < row->count(); ++i) {
+        if (auto* button = qobject_cast<QToolButton*>(row->itemAt(i)->widget())) order << button->text();
+    }
+    EXPECT_EQ(order, (QStringList{"&Imprime", "&Visualiza", "&PDF", "&Sair"}));
+    EXPECT_EQ(form->cxGrid1DBTableView1->styles().header, QColor(0xC3, 0xDA, 0xF9));
+
+    int previewPages = 0;
+    QTimer::singleShot(200, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
+            if (!preview || !preview->isVisible()) continue;
+            previewPages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+            preview->reject();
+        }
+    });
+    form->B_Visualiza->click();
+    EXPECT_EQ(previewPages, 1);
+
+    const QString path = dir.filePath(QStringLiteral("escolhido.pdf"));
+    platform::ui::setModalAnswerer([&](const platform::ui::ModalRequest& r) -> std::optional<int> {
+        auto* dialog = qobject_cast<QFileDialog*>(r.window);
+        if (!dialog) return std::nullopt;
+        dialog->selectFile(path);
+        return QDialog::Accepted;
+    });
+    form->B_SalvaPdf->click();
+    const QStringList printed = pages(path);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(printed[0].contains(QStringLiteral("Conta contábil não encontrada")));
+    EXPECT_TRUE(printed[0].simplified().contains(QStringLiteral("Empresa: ") + form->sEmpresaContabil));
 }
 
 }  // namespace

@@ -113,11 +113,48 @@ TEST_F(ErrorDialog, WithoutTheDatabaseTheRawMessageIsShown) {
     EXPECT_TRUE(listedRows.empty());
     EXPECT_EQ(shown, QStringList{QStringLiteral("CTB_ONLINE sem tabela")});
 
+    // Untranslated also when the database knows a text for the message.
+    raise(QStringLiteral("ORA-00001: CTB_ONLINE chave duplicada"));
+    EXPECT_EQ(shown.last(), QStringLiteral("ORA-00001: CTB_ONLINE chave duplicada"));
+
     // The translation query fails.
     db->execute(QStringLiteral("DROP TABLE korva.traducao_erro"));
     raise(QStringLiteral("ORA-00001: unique constraint violated"));
     EXPECT_EQ(shown.last(), QStringLiteral("ORA-00001: unique constraint violated"));
     EXPECT_EQ(dialog.Memo1->toPlainText(), QStringLiteral("ORA-00001: unique constraint violated"));
+}
+
+// The stand-in's refusing on-line accounting: a stored pre-label fails with CTB_ONLINE and
+// leaves inconsistencies of the session's company, which the handler lists and clears.
+TEST_F(ErrorDialog, ARefusedPostingListsTheCompanysInconsistencies) {
+    db->execute(QStringLiteral("BEGIN korva.pkg_korva.set_empresa(3); END;"));
+    const QString insert = QStringLiteral("insert into korva_pcp.pre_etiqueta (id_pre_etiqueta) values (:id)");
+    db->execute(insert, {{QStringLiteral("id"), ftFloat, 41}});
+    hostdb::refuseOnlineAccounting(*db);
+    QString message;
+    try {
+        db->execute(insert, {{QStringLiteral("id"), ftFloat, 42}});
+    } catch (const DatabaseError& e) {
+        message = e.message();
+    }
+    ASSERT_TRUE(message.contains(QStringLiteral("CTB_ONLINE"))) << message.toStdString();
+    EXPECT_EQ(db->execute(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")).rows[0][0].toInteger(), 1);
+    std::vector<QStringList> listed;
+    dialog.ShowInconsistencies = [&] {
+        for (const auto& row : db->execute(QStringLiteral("select codigo_empresa, chave, documento, descricao_erro from ") +
+                                           kTable).rows) {
+            listed.push_back({row[0].toText(), row[1].toText(), row[2].toText(), row[3].toText()});
+        }
+    };
+    raise(message);
+    ASSERT_EQ(listed.size(), 3u);
+    for (const QStringList& row : listed) {
+        EXPECT_EQ(row.mid(0, 3), (QStringList{"3", "42", "PE 42"}));
+        EXPECT_FALSE(row[3].isEmpty());
+    }
+    EXPECT_GT(listed.back()[3].size(), 250) << "one description longer than the grid shows";
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(count(), 0);
 }
 
 TEST_F(ErrorDialog, CopiesBothMessagesEachLineEndedByCrLf) {

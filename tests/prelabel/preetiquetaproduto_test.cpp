@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -5,6 +6,7 @@
 #include <QToolButton>
 
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/langdispatcher.h"
 #include "platform/ui/lookupcombobox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modal.h"
@@ -27,6 +29,12 @@ QStringList etiquetas(const std::vector<QByteArray>& recebidas) {
         out << QString::fromUtf8(b).remove(QStringLiteral("^XA^FD")).remove(QStringLiteral("^FS^XZ")).trimmed();
     }
     return out;
+}
+
+// Types into whatever has the focus, as the keyboard does: the first key opens a cell's
+// editor, the others go to it.
+void digitar(const QString& texto) {
+    for (const QChar c : texto) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
 
 }  // namespace
@@ -230,7 +238,6 @@ TEST_F(PreEtiquetaProduto, EditedPieceRowsTakeANewKeyAndTheTotalFollows) {
     platform::ui::DataGrid& grade = *janela->view_QtdePecas;
     platform::ui::GridModel& model = grade.model();
     const int pecasCol = grade.indexOf(janela->view_QtdePecasQUANTIDADE_PECAS);
-    const int etiquetasCol = grade.indexOf(janela->view_QtdePecasQUANTIDADE_ETIQUETAS);
     ASSERT_TRUE(model.setData(model.index(0, pecasCol), QStringLiteral("14"), Qt::EditRole));
     const QStringList depois = rows(QStringLiteral("select id_produto_pecas || '|' || quantidade_pecas || '|' || "
                                                    "quantidade_etiquetas from korva_pcp.produto_pecas"));
@@ -238,10 +245,15 @@ TEST_F(PreEtiquetaProduto, EditedPieceRowsTakeANewKeyAndTheTotalFollows) {
     EXPECT_NE(depois[0].section(QLatin1Char('|'), 0, 0), chave);
     EXPECT_EQ(depois[0].section(QLatin1Char('|'), 1), QStringLiteral("14|3"));
 
-    janela->btnAdicionar->click();
+    // The new row is typed: pieces, Tab, labels, and up to the first row.
+    QApplication::setActiveWindow(janela);
+    QTest::mouseClick(janela->btnAdicionar, Qt::LeftButton);
     ASSERT_EQ(janela->Q_QtdePecas.State(), platform::db::DatasetState::Insert);
-    ASSERT_TRUE(model.setData(model.index(1, pecasCol), QStringLiteral("10"), Qt::EditRole));
-    ASSERT_TRUE(model.setData(model.index(1, etiquetasCol), QStringLiteral("4"), Qt::EditRole));
+    ASSERT_EQ(grade.FocusedColumn(), janela->view_QtdePecasQUANTIDADE_PECAS);
+    digitar(QStringLiteral("10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    digitar(QStringLiteral("4"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("GERAR")), QStringLiteral("7"));
     EXPECT_EQ(rows(QStringLiteral("select quantidade_pecas || 'x' || quantidade_etiquetas from korva_pcp.produto_pecas "
                                   "order by quantidade_pecas desc")),
@@ -257,7 +269,9 @@ TEST_F(PreEtiquetaProduto, EditedPieceRowsTakeANewKeyAndTheTotalFollows) {
     responder(platform::ui::mrYes);
     janela->btnExcluir->click();
     EXPECT_EQ(janela->Q_QtdePecas.RecordCount(), 1);
-    EXPECT_EQ(rows(QStringLiteral("select count(*) from korva_pcp.produto_pecas")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(rows(QStringLiteral("select quantidade_pecas || 'x' || quantidade_etiquetas from korva_pcp.produto_pecas")),
+              QStringList{QStringLiteral("10x4")});
+    EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("GERAR")), QStringLiteral("4"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -292,8 +306,11 @@ TEST_F(PreEtiquetaProduto, OrderModeListsTheChosenOrdersProgrammeAndTiesThePreLa
     const double amanha = programa(kLinhaOrdem, kProdutoKg, 40, "C", 1, 1);
     ordem(1, segunda, kProdutoKg);
     ordem(2, primeira, kProdutoCx);
-    ordem(3, primeira, kProdutoCx);  // a second order of one programme counts the item once
+    ordem(3, primeira, kProdutoKg);  // a second order of one programme counts the item once
     ordem(4, amanha, kProdutoKg);
+    const double encerrada = programa(kLinhaOrdem, kProdutoKg, 10, "C", 0, 0);  // closed: never offered
+    exec(QStringLiteral("update korva_pcp.tabela_pcp set data_encerramento = sysdate where id_tabela_pcp = %1").arg(encerrada));
+    ordem(5, encerrada, kProdutoKg);
     abrir(kLinhaOrdem);
     EXPECT_TRUE(janela->pnlClient->isVisibleTo(janela));
     EXPECT_EQ(janela->pnlProgramacao->height(), 81);
@@ -332,6 +349,17 @@ TEST_F(PreEtiquetaProduto, SelectionButtonsTickUntickAndInvertEveryProduct) {
     marcar(QStringLiteral("P-CX"));
     janela->b_InverterSelecaoClick();
     EXPECT_EQ(marcas(), QStringLiteral("10"));
+}
+
+TEST_F(PreEtiquetaProduto, ALanguageSwitchKeepsThePrintCaptionOfThisWindow) {
+    platform::ui::LangDispatcher dispatcher;
+    abrir(kLinhaContagem);
+    dispatcher.setActiveLanguage(3);
+    EXPECT_EQ(janela->B_Print->text(), QStringLiteral("&Print"));
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Product Pre-label"));
+    dispatcher.setActiveLanguage(1);
+    EXPECT_EQ(janela->B_Print->text(), QStringLiteral("&Imprimir"));
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Pré Etiqueta Produto"));
 }
 
 TEST(PieceGridTint, OddRowsTakeTheDeeperTintOfTheHeaderYellow) {

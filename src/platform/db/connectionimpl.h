@@ -60,6 +60,7 @@ struct Connection::Impl {
     std::shared_ptr<Routine> findRoutine(const QString& dottedName) const;
     Variant call(const QString& dottedName, const RoutineArgs& args);
     void setRole(const dialect::Translation& t);
+    void alterSession(const dialect::Translation& t);
 
     // Blocks (blockrunner.cpp).
     void runBlock(const dialect::Translation& t, const std::vector<SqlValue>& values);

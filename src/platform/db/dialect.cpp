@@ -178,6 +178,20 @@ void translateSetRole(Tokens tokens, Translation& out) {
     out.password = password.size() == 1 ? nameText(password.front()) : dottedName(password);
 }
 
+// ALTER SESSION SET option = value (the value a word or a text literal).
+void translateAlterSession(Tokens tokens, Translation& out) {
+    const std::vector<size_t> sig = significant(tokens);
+    size_t end = sig.size();
+    if (end > 0 && tokens[sig[end - 1]].isSymbol(u";")) --end;
+    if (end != 6 || !tokens[sig[2]].isWord(u"SET") || tokens[sig[3]].kind != TK::Word ||
+        !tokens[sig[4]].isSymbol(u"="))
+        unsupported(u"this form of ALTER SESSION"_s);
+    const Token& value = tokens[sig[5]];
+    out.kind = StatementKind::AlterSession;
+    out.option = tokens[sig[3]].text.toUpper();
+    out.value = (value.kind == TK::Text ? value.text.mid(1, value.text.size() - 2) : value.text).toUpper();
+}
+
 qint64 sequenceNumber(Tokens tokens, const std::vector<size_t>& sig, size_t& s) {
     QString text;
     if (s < sig.size() && (tokens[sig[s]].isSymbol(u"-") || tokens[sig[s]].isSymbol(u"+")))
@@ -258,6 +272,8 @@ Translation translate(const QString& oracleSql, const Catalog& catalog) {
         if (first == u"CREATE" && sig.size() > 1 && tokens[sig[1]].isWord(u"SEQUENCE")) {
             out.kind = StatementKind::CreateSequence;
             translateCreateSequence(tokens, out);
+        } else if (first == u"ALTER" && sig.size() > 1 && tokens[sig[1]].isWord(u"SESSION")) {
+            translateAlterSession(tokens, out);
         } else {
             out.sql = rewrite(tokens, catalog, out.parameters,
                               out.kind == StatementKind::Select ? &out.columnTypes : nullptr);

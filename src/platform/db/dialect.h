@@ -13,7 +13,7 @@
 
 namespace platform::db::dialect {
 
-enum class StatementKind { Select, Dml, Ddl, Block, SetRole, CreateSequence, Transaction };
+enum class StatementKind { Select, Dml, Ddl, Block, SetRole, CreateSequence, Transaction, AlterSession };
 
 // One step of an anonymous block, run in order inside one atomic step.
 struct BlockStep {
@@ -41,6 +41,7 @@ struct Translation {
     QString role, password;        // SetRole
     QString sequence;              // CreateSequence: dotted name
     qint64 startWith = 1;          // CreateSequence
+    QString option, value;         // AlterSession: ALTER SESSION SET option = value, both upper-cased
 };
 
 // What the connection knows of the names the statement may use.

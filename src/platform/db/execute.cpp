@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <map>
 
 #include "platform/db/connectionimpl.h"
 #include "platform/db/errors.h"
@@ -143,6 +144,23 @@ void Connection::Impl::setRole(const dialect::Translation& t) {
     }
 }
 
+// COMMIT_WAIT: whether a commit waits until its changes are on the disk. Without waiting
+// the database stays whole after a crash, but a power failure may lose the last commits.
+void Connection::Impl::alterSession(const dialect::Translation& t) {
+    static const std::map<QString, QString> kSynchronous = {
+        {QStringLiteral("WAIT"), QStringLiteral("FULL")},
+        {QStringLiteral("FORCE_WAIT"), QStringLiteral("FULL")},
+        {QStringLiteral("NOWAIT"), QStringLiteral("NORMAL")}};
+    if (t.option != QLatin1String("COMMIT_WAIT")) {
+        throw DatabaseError(QStringLiteral("ORA-02248: invalid option for ALTER SESSION"));
+    }
+    const auto it = kSynchronous.find(t.value);
+    if (it == kSynchronous.end()) {
+        throw DatabaseError(QStringLiteral("ORA-02097: parameter cannot be modified because specified value is invalid"));
+    }
+    db.exec(QStringLiteral("PRAGMA synchronous=") + it->second);
+}
+
 ResultSet Connection::execute(const QString& sql, const std::vector<BindValue>& params) {
     auto guard = lock();
     impl_->checkOpen();
@@ -163,6 +181,7 @@ ResultSet Connection::execute(const QString& sql, const std::vector<BindValue>& 
     case StatementKind::SetRole: impl_->setRole(*t); break;
     case StatementKind::CreateSequence: createSequence(t->sequence, t->startWith); break;
     case StatementKind::Transaction: impl_->endTransaction(*t); break;
+    case StatementKind::AlterSession: impl_->alterSession(*t); break;
     }
     return {};
 }

@@ -63,17 +63,20 @@ void SequenceStore::close() {
 }
 
 QString SequenceStore::resolve(const QString& name) {
+    const QString key = name.trimmed().toLower();
+    if (known_.contains(key)) return key;
     const auto lease = statements_.take(QStringLiteral(
         "SELECT name FROM sequences WHERE name = ?1 "
         "OR (instr(?1, '.') = 0 AND substr(name, -length(?1) - 1) = '.' || ?1) "
         "ORDER BY name = ?1 DESC LIMIT 2"));
     SqliteStatement& query = lease.statement();
-    query.bindNumbered({text(name.trimmed().toLower())});
+    query.bindNumbered({text(key)});
     QStringList found;
     while (query.step()) {
         found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query.handle(), 0)));
     }
-    const bool exact = !found.isEmpty() && found.first() == name.trimmed().toLower();
+    const bool exact = !found.isEmpty() && found.first() == key;
+    if (exact) known_.insert(key);
     return exact || found.size() == 1 ? found.first() : QString();
 }
 

@@ -2,6 +2,7 @@
 
 // Internal to platform/db: Oracle sequences on the embedded engine.
 
+#include <QSet>
 #include <QString>
 #include <mutex>
 
@@ -34,6 +35,8 @@ private:
     std::mutex mutex_;
     SqliteDb db_;
     StatementCache statements_{db_, 3};  // the store runs three statement texts
+    // Full names found: a sequence is never dropped, so they need no second look-up.
+    QSet<QString> known_;
 };
 
 }  // namespace platform::db

@@ -48,7 +48,7 @@ platform::Variant DBLookupComboBox::KeyValue() const {
 
 void DBLookupComboBox::setKeyValue(const platform::Variant& key) {
     int found = -1;
-    for (size_t i = 0; i < keys_.size() && !key.isEmpty(); ++i) {
+    for (size_t i = 0; found < 0 && i < keys_.size() && !key.isEmpty(); ++i) {
         if (keys_[i].toText() == key.toText()) found = static_cast<int>(i);
     }
     loading_ = true;

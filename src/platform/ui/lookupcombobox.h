@@ -19,7 +19,7 @@ public:
     QString ListField;
 
     platform::Variant KeyValue() const;
-    // Shows the entry of that key (none when no row has it); the list dataset stays.
+    // Shows the first entry of that key (none when no row has it); the list dataset stays.
     void setKeyValue(const platform::Variant& key);
 
     void showPopup() override;

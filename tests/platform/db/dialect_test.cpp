@@ -233,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, Refused, testing::Values(
     RefusedCase{"select 'abc from dual", "ORA-01756"},
     RefusedCase{"  /* nothing */ ", "ORA-00900"},
     RefusedCase{"PRAGMA foreign_keys = ON", "ORA-00900"},
+    RefusedCase{"ALTER SESSION SET COMMIT_WAIT NOWAIT", "this form of ALTER SESSION"},
     RefusedCase{"select 1 from a, b where a.x = b.x(+) or a.y = 1", "ORA-01719"},
     RefusedCase{"select 1 from a join c on c.x = a.x, b where a.x = b.x(+)", "ORA-25156"},
     RefusedCase{"select 1 from a, b where a.x(+) = b.x and b.y(+) = a.y", "ORA-01416"},
@@ -258,6 +259,15 @@ TEST(Translate, SetRoleErrorsNeverShowThePassword) {
         } catch (const DatabaseError& e) {
             EXPECT_EQ(str(e.message()).find("SECRETPW"), std::string::npos) << str(e.message());
         }
+    }
+}
+
+TEST(Translate, AlterSessionGivesOptionAndValue) {
+    for (const char* sql : {"ALTER SESSION SET COMMIT_WAIT = NOWAIT", "alter session set commit_wait='nowait';"}) {
+        const Translation t = translate(sql, catalog());
+        EXPECT_EQ(t.kind, StatementKind::AlterSession) << sql;
+        EXPECT_EQ(t.option, "COMMIT_WAIT") << sql;
+        EXPECT_EQ(t.value, "NOWAIT") << sql;
     }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <cmath>
 
 #include "platform/core/formatsettings.h"
@@ -301,6 +304,9 @@ TEST_F(StatementsTest, ErrorsCarryTheEnginesText) {
         {"SELECT nome FROM korva_pcp.lote ORDER BY \"DESCRICA\"", "ORA-00904: \"DESCRICA\": invalid identifier"},
         {"SELECT peso / 0 FROM korva_pcp.lote", "ORA-01476: divisor is equal to zero"},
         {"SELECT COUNT(*) FROM korva_pcp.lote WHERE nvl(peso, 0) = 'abc'", "ORA-01722: invalid number"},
+        {"ALTER SESSION SET COMMIT_WAIT = SOMETIMES",
+         "ORA-02097: parameter cannot be modified because specified value is invalid"},
+        {"ALTER SESSION SET NLS_DATE_FORMAT = 'DD/MM/YYYY'", "ORA-02248: invalid option for ALTER SESSION"},
     };
     for (const auto& [sql, message] : cases) {
         SCOPED_TRACE(sql);
@@ -312,6 +318,21 @@ TEST_F(StatementsTest, ErrorsCarryTheEnginesText) {
         }
     }
     EXPECT_EQ(testdb::scalar(*db, QStringLiteral("SELECT COUNT(*) FROM dual")), Variant(1.0));
+}
+
+// Commits that do not wait for the disk still commit: the rows are there for another session.
+TEST(CommitWait, CommitsWithoutWaitingStillCommit) {
+    QTemporaryDir dir;
+    auto db = testdb::openSample(dir.filePath(QStringLiteral("sample.db")));
+    for (const char* wait : {"NOWAIT", "'WAIT'", "FORCE_WAIT", "'NOWAIT'"}) {
+        db->execute(QStringLiteral("ALTER SESSION SET COMMIT_WAIT = ") + QString::fromLatin1(wait));
+        db->execute(QStringLiteral("INSERT INTO korva_ven.produto (id, descricao) VALUES (:id, 'x')"),
+                    {{QStringLiteral("id"), ftFloat, Variant(100.0 + std::strlen(wait))}});
+    }
+    auto other = Connection::open(db->path());
+    other->registerSchema(QStringLiteral("korva_ven"));
+    EXPECT_EQ(testdb::scalar(*other, QStringLiteral("SELECT COUNT(*) FROM korva_ven.produto WHERE id >= 100")),
+              Variant(4.0));
 }
 
 TEST_F(StatementsTest, RoutineErrorsReachTheCallerUnchanged) {

@@ -1,0 +1,131 @@
+// One "&Imprimir" of 500 product pre-labels on the demo plant to a TCP printer: from the
+// click to the first byte at the printer, and to the last label (all received, in order).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "framework/form.h"
+#include "hostdb/hostdb.h"
+#include "platform/db/database.h"
+#include "platform/ui/backgroundwork.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modal.h"
+#include "prelabel/preetiqueta.h"
+#include "prelabel/preetiquetaproduto.h"
+#include "support/tcplistener.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kEtiquetas = 500;
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// A demo line that prints by count and ties no order, and a product programmed for it
+// today.
+struct LinhaContagem {
+    double linha = 0;
+    QString produto;
+};
+
+LinhaContagem linhaContagem(platform::db::Connection& db) {
+    const auto result = db.execute(QStringLiteral(
+        "select l.id_linha_producao, pr.codigo_produto from korva_pcp.linha_producao l, korva_pcp.tabela_pcp t, "
+        "korva_pcp.item_tabela_pcp i, korva_ven.produto pr "
+        "where nvl(l.pre_etiqueta_qtd_produtos, 1) = 0 and nvl(l.pre_etiqueta_id_tabela_pcp, 0) = 0 "
+        "and l.id_layout_pre_etq_produto is not null "
+        "and t.id_linha_producao = l.id_linha_producao and t.data_programacao = trunc(sysdate) "
+        "and i.id_tabela_pcp = t.id_tabela_pcp and pr.sequencial_produto = i.sequencial_produto "
+        "order by l.id_linha_producao, pr.codigo_produto"));
+    if (result.rows.empty()) return {};
+    return {result.rows[0][0].toNumber(), result.rows[0][1].toText()};
+}
+
+void BM_ImprimirPreEtiquetasProduto(benchmark::State& state) {
+    auto db = hostdb::openMemory(true);
+    platform::db::Database alias(QStringLiteral("Data_Base"));
+    alias.setHandle(db->handle());
+    db->execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:e); END;"), {{"e", platform::db::ftFloat, 1.0}});
+    const LinhaContagem alvo = linhaContagem(*db);
+    if (alvo.produto.isEmpty()) {
+        state.SkipWithError("the demo plant has no count-mode line with a programme for today");
+        return;
+    }
+    platform::ui::setModalAnswerer([](const platform::ui::ModalRequest&) { return std::optional<int>(platform::ui::mrYes); });
+    F_PreEtiqueta = CreateForm<TF_PreEtiqueta>();
+    F_PreEtiqueta->show();
+    F_PreEtiqueta->Q_Empresa.Locate(QStringLiteral("ID_LINHA_PRODUCAO"), platform::Variant(alvo.linha));
+    TF_PreEtiquetaProduto& janela = *F_PreEtiquetaProduto;
+    janela.setLinhaProducao(alvo.linha);
+    janela.show();
+
+    double primeiro = 0, ultimo = 0, cliqueDevolvido = 0;
+    for (auto _ : state) {
+        testsupport::TcpListener printer;
+        F_PreEtiqueta->ComboBox1->setCurrentText(QStringLiteral("tcp://127.0.0.1:") + QString::number(printer.port()));
+        janela.btnatualizar->click();
+        janela.MainTable.Locate(QStringLiteral("CODIGO_PRODUTO"), platform::Variant(alvo.produto));
+        janela.MainTable.Edit();
+        janela.MainTable.FieldByName(QStringLiteral("SEL")).setAsInteger(1);
+        janela.MainTable.FieldByName(QStringLiteral("GERAR")).setAsInteger(kEtiquetas);
+        janela.MainTable.Post();
+
+        std::atomic<bool> chegou{false};
+        Clock::time_point primeiroByte;
+        std::thread espera([&] {
+            printer.waitForBytes(1, std::chrono::seconds(60));
+            primeiroByte = Clock::now();
+            chegou = true;
+        });
+        const Clock::time_point clique = Clock::now();
+        janela.B_Print->click();
+        const Clock::time_point devolvido = Clock::now();
+        while (platform::ui::BackgroundWork::running() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const std::vector<QByteArray> recebidas = printer.waitForConnections(kEtiquetas, std::chrono::seconds(60));
+        const Clock::time_point fim = Clock::now();
+        espera.join();
+
+        if (!chegou || recebidas.size() != static_cast<size_t>(kEtiquetas)) {
+            state.SkipWithError("not every label reached the printer");
+            break;
+        }
+        // The demo layout prints the pre-label number; numbers rise with the requests.
+        const auto todas = db->execute(
+            QStringLiteral("select to_char(id_pre_etiqueta) from korva_pcp.pre_etiqueta order by id_pre_etiqueta"));
+        bool emOrdem = todas.rows.size() >= recebidas.size();
+        const size_t primeiraNova = todas.rows.size() - recebidas.size();
+        for (size_t i = 0; emOrdem && i < recebidas.size(); ++i) {
+            emOrdem = recebidas[i].contains(todas.rows[primeiraNova + i][0].toText().toUtf8());
+        }
+        if (!emOrdem) {
+            state.SkipWithError("the labels did not leave in request order");
+            break;
+        }
+        primeiro = millisecondsBetween(clique, primeiroByte);
+        cliqueDevolvido = millisecondsBetween(clique, devolvido);
+        ultimo = millisecondsBetween(clique, fim);
+        state.SetIterationTime(ultimo / 1000.0);
+    }
+    state.counters[QStringLiteral("first_byte_ms").toStdString()] = primeiro;
+    state.counters[QStringLiteral("last_label_ms").toStdString()] = ultimo;
+    state.counters[QStringLiteral("click_returns_ms").toStdString()] = cliqueDevolvido;
+    janela.hide();
+    F_PreEtiqueta->hide();
+    FreeForm(F_PreEtiqueta);
+    F_PreEtiqueta = nullptr;
+    platform::ui::setModalAnswerer(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ImprimirPreEtiquetasProduto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
