@@ -48,10 +48,17 @@ void writeHandoff(platform::db::Connection& db, const HostOptions& options) {
                         {QStringLiteral("ordem"), platform::db::ftFloat, 2.0}});
 }
 
+// The plant application works in one company of the session, as its login chose.
+void setCompany(platform::db::Connection& db, const HostOptions& options) {
+    db.execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"),
+               {{QStringLiteral("empresa"), platform::db::ftFloat, options.company.toDouble()}});
+}
+
 int run(const HostOptions& options) {
     auto db = openDatabase(options);
     if (options.commitNoWait) db->execute(QStringLiteral("ALTER SESSION SET COMMIT_WAIT = NOWAIT"));
     hostdb::installAsInitializer();
+    setCompany(*db, options);
     writeHandoff(*db, options);
     ModuleLoader module(options.module);
     module.DBSync(0, db->handle(), 0);

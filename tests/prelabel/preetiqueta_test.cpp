@@ -56,10 +56,12 @@ protected:
         return rows;
     }
 
+    // As a click in the open list: the list hides, then the entry is chosen.
     void chooseLine(int index) {
         window->DBLookupComboBox1->showPopup();
-        window->DBLookupComboBox1->setCurrentIndex(index);
         window->DBLookupComboBox1->hidePopup();
+        window->DBLookupComboBox1->setCurrentIndex(index);
+        QCoreApplication::processEvents();
     }
 
     QTemporaryDir folder;

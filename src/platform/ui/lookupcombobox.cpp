@@ -69,7 +69,9 @@ void DBLookupComboBox::showPopup() {
 void DBLookupComboBox::hidePopup() {
     QComboBox::hidePopup();
     if (!std::exchange(popupOpen_, false)) return;
-    guarded(this, [this] { emit closeUp(); });
+    // The list hides before the entry clicked in it is chosen: report once it is.
+    QMetaObject::invokeMethod(
+        this, [this] { guarded(this, [this] { emit closeUp(); }); }, Qt::QueuedConnection);
 }
 
 }  // namespace platform::ui

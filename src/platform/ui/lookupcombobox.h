@@ -8,7 +8,7 @@
 namespace platform::ui {
 
 // A list of the rows of a list dataset: shows ListField, stands for KeyField. Choosing
-// an entry moves the list dataset to its row; closing the list is reported.
+// an entry moves the list dataset to its row; closing the list is reported after that.
 class DBLookupComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -23,8 +23,8 @@ public:
     void setKeyValue(const platform::Variant& key);
 
     void showPopup() override;
-    // Reports closeUp when the list was open: hiding the control (its window closing)
-    // closes no list.
+    // Reports closeUp when the list was open (hiding the control with its window closes
+    // no list), once the event that closed it is handled and the entry it chose applied.
     void hidePopup() override;
 
 signals:

@@ -243,11 +243,18 @@ TEST_F(GridTest, LookupComboListsRowsAndMovesTheListDataset) {
     combo.setKeyValue(3);
     EXPECT_EQ(combo.currentText(), QStringLiteral("Pernil"));
     EXPECT_EQ(query.RecNo(), 1);  // showing a key moves nothing
+    // A click in the list hides it first, then chooses; the closing is reported after both.
+    int recNoAtCloseUp = 0;
+    QObject::connect(&combo, &DBLookupComboBox::closeUp, [&] { recNoAtCloseUp = query.RecNo(); });
     combo.showPopup();
-    combo.setCurrentIndex(1);
     combo.hidePopup();
+    combo.setCurrentIndex(1);
+    EXPECT_EQ(closeUps, 0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(closeUps, 1);
+    EXPECT_EQ(recNoAtCloseUp, 2);
     combo.hidePopup();  // as when its window closes: no list was open
+    QCoreApplication::processEvents();
     EXPECT_EQ(closeUps, 1);
     EXPECT_EQ(combo.KeyValue().toInteger(), 2);
     EXPECT_EQ(query.RecNo(), 2);
