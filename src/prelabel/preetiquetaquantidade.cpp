@@ -181,5 +181,5 @@ void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {
         MainTable.FieldByName(QStringLiteral("situacao")).setAsString(enviado ? kEnviado : kFalha);
         MainTable.Next();
     }
-    MessageDlg(QStringLiteral("Impressão finalizada"), MsgDlgType::mtInformation, {MsgDlgBtn::mbOK});
+    MessageDlg(QStringLiteral("Impressão finalizada"), MsgDlgType::mtCustom, {MsgDlgBtn::mbOK});
 }
