@@ -20,6 +20,7 @@
 #include "prelabel/hlscolor.h"
 #include "prelabel/preetiqueta.h"
 #include "prelabel/linhaescolhida.h"
+#include "prelabel/pedidopreetiqueta.h"
 #include "prelabel/preetiquetaprodutostatements.h"
 #include "prelabel/prelabelgridlook.h"
 
@@ -304,7 +305,7 @@ void TF_PreEtiquetaProduto::bindStatements() {
     DS_OP->setDataSet(&Q_OP);
     cbmOrdemProducao->setListSource(DS_OP);
 
-    Q_Layout.setSQL(sql::layout());
+    Q_Layout.setSQL(preetiqueta::layoutStatement());
 }
 
 void TF_PreEtiquetaProduto::setLinhaProducao(double idLinhaProducao) { preetiquetaproduto::setLinha(idLinhaProducao); }

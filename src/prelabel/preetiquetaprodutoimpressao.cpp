@@ -6,6 +6,7 @@
 #include "platform/ui/lookupcombobox.h"
 #include "platform/ui/messagebox.h"
 #include "prelabel/linhaescolhida.h"
+#include "prelabel/pedidopreetiqueta.h"
 #include "prelabel/preetiqueta.h"
 #include "prelabel/preetiquetaproduto.h"
 #include "prelabel/preetiquetaprodutostatements.h"
@@ -28,17 +29,7 @@ void TF_PreEtiquetaProduto::imprimeEtiquetas() {
 }
 
 void TF_PreEtiquetaProduto::enviarImpressao() {
-    Q_Layout.Close();
-    Q_Layout.ParamByName(QStringLiteral("id_layout_exp")).setAsFloat(preetiquetaproduto::layoutProduto());
-    Q_Layout.Open();
-    if (Q_Layout.IsEmpty() || Q_Layout.FieldByName(QStringLiteral("ATIVO")).AsInteger() == 0) {
-        const QString layout = Q_Layout.IsEmpty() ? QString() : Q_Layout.FieldByName(QStringLiteral("id_Layout_exp")).AsString();
-        platform::ui::MessageDlg(QStringLiteral("Layout (") + layout +
-                                     QStringLiteral(") encontra-se Inativo! Alterar o layout no Produto Origem para "
-                                                    "prosseguir com a copia!"),
-                                 MsgDlgType::mtWarning, {MsgDlgBtn::mbOK});
-        platform::abortSilently();
-    }
+    if (!preetiqueta::layoutAtivo(Q_Layout, preetiquetaproduto::layoutProduto())) platform::abortSilently();
     platform::db::Field& impressas = MainTable.FieldByName(QStringLiteral("IMPRESSAS"));
     if (preetiquetaproduto::modoPecas()) {
         int total = 0;
@@ -65,17 +56,7 @@ void TF_PreEtiquetaProduto::enviarEtiqueta(int quantidadePecas) {
 }
 
 TEtiqueta TF_PreEtiquetaProduto::novaEtiqueta(double idPreEtiqueta, int quantidadePecas) {
-    TEtiqueta etq;
-    etq.imprimeTesteira = true;
-    etq.geraLoteEntrada = false;
-    etq.validaTesteira = false;
-    etq.atualizaPrateleira = false;
-    etq.usaSpoolImpressora = false;
-    etq.portaImpressora = F_PreEtiqueta->portaImpressora();
-    etq.idLayoutImpressao = Q_Layout.FieldByName(QStringLiteral("id_Layout_exp")).AsFloat();
-    etq.idIdioma = Variant(Q_Layout.FieldByName(QStringLiteral("id_idioma")).AsFloat());
-    etq.codigoEmpresa = EmpresaAtual();
-    etq.qtdEtiquetas = 1;
+    TEtiqueta etq = preetiqueta::pedidoImpressao(Q_Layout);
     etq.qtdPC = quantidadePecas;
     etq.numeroCaixa = QString::number(idPreEtiqueta, 'f', 0);
     if (preetiquetaproduto::modoOrdem()) etq.idTabelaPcp = ordemEscolhida();

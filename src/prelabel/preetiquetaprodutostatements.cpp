@@ -143,15 +143,6 @@ QStringList ordensProducao() {
     });
 }
 
-QStringList layout() {
-    return lines({
-        "select l.id_layout_exp, l.id_idioma,",
-        "       l.ativo",
-        "  from korva_ven.layout_exp l",
-        " where l.id_layout_exp  = :id_layout_exp",
-    });
-}
-
 QStringList idAlfanumerico() {
     return lines({" select korva_pcp.sequence_alphanumerico(:p_sequencia,7) sequencia from dual "});
 }

@@ -19,7 +19,6 @@ QStringList copiarQuantidadePecas();
 QStringList zerarEtiquetasOutrosDias();
 // The line's open production orders of a day.
 QStringList ordensProducao();
-QStringList layout();
 QStringList idAlfanumerico();
 QStringList inserirPreEtiqueta();
 

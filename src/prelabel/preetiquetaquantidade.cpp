@@ -9,6 +9,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
+#include "prelabel/pedidopreetiqueta.h"
 #include "prelabel/preetiqueta.h"
 #include "prelabel/prelabelgridlook.h"
 
@@ -40,9 +41,7 @@ TF_PreEtiquetaQuantidade::TF_PreEtiquetaQuantidade(QWidget* owner) : TF_EntryGri
     MainTable.AfterInsert = [this](platform::db::Dataset&) { MainTableAfterInsert(); };
     MainTable.BeforePost = [this](platform::db::Dataset&) { MainTableBeforePost(); };
     DS_MainTable->OnStateChange = [this](platform::ui::DataSource&) { DS_MainTableStateChange(); };
-    Q_Layout.setSQL({QStringLiteral("select l.id_layout_exp, l.id_idioma,"), QStringLiteral("       l.ativo"),
-                     QStringLiteral("  from korva_ven.layout_exp l"),
-                     QStringLiteral(" where l.id_layout_exp  = :id_layout_exp")});
+    Q_Layout.setSQL(preetiqueta::layoutStatement());
     Q_Layout.ParamByName(QStringLiteral("id_layout_exp")).setDataType(platform::db::ftFloat);
 
     cxGrid1DBTableView1 = new platform::ui::GridTableView(ClientArea());
@@ -132,31 +131,9 @@ void TF_PreEtiquetaQuantidade::B_PrintClick() {
 
 bool TF_PreEtiquetaQuantidade::enviarImpressao(int QtdePecas, int qtdGerar, double id_layout) {
     try {
-        Q_Layout.Close();
-        Q_Layout.ParamByName(QStringLiteral("id_layout_exp")).setAsFloat(id_layout);
-        Q_Layout.Open();
-        if (Q_Layout.FieldByName(QStringLiteral("Ativo")).AsInteger() == 0) {
-            MessageDlg(QStringLiteral("Layout (") + texto(Q_Layout, "id_Layout_exp") +
-                           QStringLiteral(") encontra-se Inativo! Alterar o layout no Produto Origem para "
-                                          "prosseguir com a copia!"),
-                       MsgDlgType::mtWarning, {MsgDlgBtn::mbOK});
-            return false;
-        }
-        TEtiqueta etq;
-        etq.imprimeTesteira = true;
-        etq.geraLoteEntrada = false;
-        etq.validaTesteira = false;
-        etq.atualizaPrateleira = false;
-        etq.validaPeso = false;
-        etq.validaPcPrdRastreabilidade = false;
-        etq.atualizaLoteAbate = 0;
-        etq.usaSpoolImpressora = false;
-        etq.portaImpressora = F_PreEtiqueta->portaImpressora();
-        etq.idLayoutImpressao = Q_Layout.FieldByName(QStringLiteral("id_Layout_exp")).AsFloat();
-        etq.idIdioma = Q_Layout.FieldByName(QStringLiteral("id_idioma")).AsFloat();
-        etq.codigoEmpresa = EmpresaAtual();
+        if (!preetiqueta::layoutAtivo(Q_Layout, id_layout)) return false;
+        TEtiqueta etq = preetiqueta::pedidoImpressao(Q_Layout);
         etq.qtdPC = qtdGerar;
-        etq.qtdEtiquetas = 1;
         etq.numeroCaixa = QString::number(QtdePecas);
         TGeraEtiquetaTesteira::CriarEtq(etq, false);
         return true;
