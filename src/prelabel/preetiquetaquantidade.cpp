@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "generation/geraetiquetatesteira.h"
-#include "host/sharedroutines.h"
 #include "platform/core/exceptions.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
