@@ -48,7 +48,9 @@ void TGeraEtiquetaTesteira::CancelarLoteEntrada(const QString& motivo) {
             }
             executou = true;
         }
-        if (etiqueta.reprocessamento == 1 && !repetido) {
+        // Only a replaced box that this label cancelled is restored: otherwise the
+        // newest account row of the day belongs to someone else.
+        if (etiqueta.reprocessamento == 1 && !repetido && loteAnteriorCancelado_) {
             runStatement(dataBaseNameThread,
                          {QStringLiteral("Begin"), QStringLiteral("  UPDATE KORVA_PCP.LOTE_ENTRADA"),
                           QStringLiteral("     SET REPROCESSAMENTO = 0,"), QStringLiteral("         CANCELADO = 0"),

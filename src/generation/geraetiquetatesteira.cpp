@@ -87,6 +87,7 @@ void TGeraEtiquetaTesteira::produceLabels() {
         }
         validouEtq = true;
         loteEntradaDesfeito_ = false;
+        loteAnteriorCancelado_ = false;
         etiqueta.retornoValidacaoTesteira = true;
         if (etiqueta.validaTesteira) ValidarEtiqueta();
         if (etiqueta.etiquetaRetornoMateriaPrima) {

@@ -94,6 +94,8 @@ private:
 
     // The current label was taken back already (CancelarLoteEntrada).
     bool loteEntradaDesfeito_ = false;
+    // The current label cancelled the box it replaces, so its undo must restore it.
+    bool loteAnteriorCancelado_ = false;
 
     std::atomic<bool> terminated_{false};
 };

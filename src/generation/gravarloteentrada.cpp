@@ -88,16 +88,26 @@ const std::vector<Coluna>& colunasLoteEntrada() {
 
 void TGeraEtiquetaTesteira::GravarLoteEntrada() {
     if (!validouEtq) return;
+    // Until this label's box is stored, its undo has no box: the previous label's id, or
+    // an id whose insert failed, would make it delete a row that is not this label's.
+    etiqueta.idLoteEntradaGerado = Variant::null();
+    loteEntradaDesfeito_ = false;
+    loteAnteriorCancelado_ = false;
+    bool gravada = false;
     try {
         etiqueta.idLoteEntradaGerado = ProximaSequencia(QStringLiteral("korva_pcp.sq_lote_entrada"));
-        loteEntradaDesfeito_ = false;
-        committedTogether(dataBaseNameThread, [this] {
+        committedTogether(dataBaseNameThread, [this, &gravada] {
             inserirLoteEntrada();
-            if (etiqueta.reprocessamento == 1) cancelarLoteAnterior();
+            gravada = true;
+            if (etiqueta.reprocessamento == 1) {
+                cancelarLoteAnterior();
+                loteAnteriorCancelado_ = true;
+            }
             vincularEtiquetasInternas();
             if (etiqueta.geraProducaoAutomatica) gravarProducaoAutomatica();
         });
     } catch (const std::exception& error) {
+        if (!gravada) etiqueta.idLoteEntradaGerado = Variant::null();
         falhaLoteEntrada(QStringLiteral("05-"), error);
     }
 }

@@ -240,6 +240,37 @@ TEST_F(BoxRecords, ALabelIsTakenBackOnceEvenWhenAskedTwice) {
               QStringLiteral("04-Falha na impressão"));
 }
 
+// A label whose box never got stored takes back nothing: not the run's box printed
+// before it, not the replaced box's account row booked by someone else.
+TEST_F(BoxRecords, ALabelWhoseBoxWasNotStoredTakesNothingBack) {
+    addReplacedBox();
+    const double earlier = static_cast<double>(base.db->nextValue(QStringLiteral("korva_pcp.sq_conta_corrente_lote")));
+    base.exec(QStringLiteral("insert into korva_pcp.conta_corrente_lote (id_conta_corrente_lote, id_lote_entrada, data_criacao) "
+                             "values (:id, 70001, sysdate)"), {{"id", ftFloat, earlier}});
+    TEtiqueta e = request(QStringLiteral("PRIMEIRA"));
+    auto w = worker(e);
+    w->GravarLoteEntrada();
+    const double printed = w->etiqueta.idLoteEntradaGerado.toNumber();
+
+    // The next label replaces a box, and its insert fails: its key is taken already.
+    const double taken = static_cast<double>(base.db->nextValue(QStringLiteral("korva_pcp.sq_lote_entrada"))) + 1;
+    base.exec(QStringLiteral("insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa) values (:id, 'OCUPADA')"),
+              {{"id", ftFloat, taken}});
+    w->etiqueta.numeroCaixa = QStringLiteral("SEGUNDA");
+    w->etiqueta.reprocessamento = 1;
+    w->etiqueta.idLoteAnteriorRep = Variant(kReplaced);
+    EXPECT_THROW(w->GravarLoteEntrada(), platform::SilentAbort);
+
+    EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.lote_entrada where numero_caixa = 'PRIMEIRA'")), 1);
+    EXPECT_EQ(row(QStringLiteral("select id_lote_entrada from korva_pcp.lote_entrada where numero_caixa = 'PRIMEIRA'")).at(0).toNumber(),
+              printed);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.lote_entrada where numero_caixa = 'OCUPADA'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.conta_corrente_lote where id_lote_entrada = 70001")), 1);
+    const auto old = row(QStringLiteral("select reprocessamento, cancelado from korva_pcp.lote_entrada where id_lote_entrada = 70001"));
+    EXPECT_EQ(old.at(0).toNumber(), 0);
+    EXPECT_EQ(old.at(1).toNumber(), 0);
+}
+
 TEST_F(BoxRecords, AFailingDeleteStillResetsTheCancellingMark) {
     TEtiqueta e = request(QStringLiteral("X"));
     e.idLoteEntradaGerado = Variant(1.0);
