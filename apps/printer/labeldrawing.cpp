@@ -58,10 +58,10 @@ int numberOr(const QByteArray& value, int otherwise) { return value.isEmpty() ? 
 
 struct Field {
     Placement placement;
-    std::optional<FontSpec> font;
-    std::optional<BarcodeSpec> barcode;
+    std::optional<FontSettings> font;
+    std::optional<BarcodeSettings> barcode;
     std::optional<FieldBlock> block;
-    std::optional<BoxSpec> box;
+    std::optional<BoxSettings> box;
     std::optional<char> hexIndicator;
     std::optional<QByteArray> data;
 };
@@ -119,8 +119,8 @@ private:
             note(QStringLiteral("not drawn: ^CI") + QString::fromLatin1(c.parameters));
         }
     }
-    FontSpec fontFrom(const QByteArray& name, const QByteArray& height, const QByteArray& width, char orientation) const {
-        FontSpec font = defaultFont_;
+    FontSettings fontFrom(const QByteArray& name, const QByteArray& height, const QByteArray& width, char orientation) const {
+        FontSettings font = defaultFont_;
         if (!name.isEmpty()) font.name = char(QChar::toUpper(name[0]));
         font.orientation = orientation;
         if (!height.isEmpty()) {
@@ -159,7 +159,7 @@ private:
     QPoint home_;
     int shift_ = 0;
     char orientation_ = 'N';
-    FontSpec defaultFont_;
+    FontSettings defaultFont_;
     int moduleWidth_ = 2;
     int barHeight_ = 10;
     int charset_ = kCharsetDefault;
@@ -215,7 +215,7 @@ void LabelPainter::drawField() {
         if (!why.isEmpty()) note(QStringLiteral("not drawn: %1 (%2)").arg(QString::fromLatin1(field_.barcode->command), why));
         return;
     }
-    const FontSpec font = field_.font.value_or(FontSpec{defaultFont_.name, orientation_, defaultFont_.height, defaultFont_.width});
+    const FontSettings font = field_.font.value_or(FontSettings{defaultFont_.name, orientation_, defaultFont_.height, defaultFont_.width});
     if (font.name != '0') note(QStringLiteral("font %1 drawn with the scalable font").arg(QLatin1Char(font.name)));
     drawText(painter_, field_.placement, font, field_.block, text);
 }

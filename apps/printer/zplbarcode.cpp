@@ -82,39 +82,39 @@ struct SymbolDeleter {
 
 }  // namespace
 
-std::optional<BarcodeSpec> readBarcodeCommand(const ZplCommand& command, int defaultHeight, char defaultOrientation) {
+std::optional<BarcodeSettings> readBarcodeCommand(const ZplCommand& command, int defaultHeight, char defaultOrientation) {
     const Symbology* symbology = command.prefix == '^' ? symbologyOf(command.code) : nullptr;
     if (!symbology) return std::nullopt;
-    BarcodeSpec spec;
-    spec.command = command.name();
+    BarcodeSettings barcode;
+    barcode.command = command.name();
     const QByteArray orientation = command.parameter(0).toUpper();
-    spec.orientation = orientation.isEmpty() ? defaultOrientation : orientation[0];
+    barcode.orientation = orientation.isEmpty() ? defaultOrientation : orientation[0];
     const auto at = [&](int index) { return index < 0 ? QByteArray() : command.parameter(index); };
-    spec.height = at(symbology->heightAt).isEmpty() ? defaultHeight : at(symbology->heightAt).toInt();
-    spec.interpretation = symbology->interpretationAt >= 0 && yes(at(symbology->interpretationAt), true);
-    spec.checkDigit = yes(at(symbology->checkDigitAt), false);
-    if (symbology->zint == BARCODE_QRCODE) spec.magnification = command.parameter(2).toInt();
-    return spec;
+    barcode.height = at(symbology->heightAt).isEmpty() ? defaultHeight : at(symbology->heightAt).toInt();
+    barcode.interpretation = symbology->interpretationAt >= 0 && yes(at(symbology->interpretationAt), true);
+    barcode.checkDigit = yes(at(symbology->checkDigitAt), false);
+    if (symbology->zint == BARCODE_QRCODE) barcode.magnification = command.parameter(2).toInt();
+    return barcode;
 }
 
-QString drawBarcode(QPainter& painter, Placement placement, const BarcodeSpec& spec, int moduleWidth, int dpi,
+QString drawBarcode(QPainter& painter, Placement placement, const BarcodeSettings& barcode, int moduleWidth, int dpi,
                     const QString& data) {
-    const Symbology* symbology = symbologyOf(spec.command.mid(1));
+    const Symbology* symbology = symbologyOf(barcode.command.mid(1));
     std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
     symbol->symbology = symbology->zint;
     symbol->input_mode = UNICODE_MODE;
     symbol->output_options = BARCODE_NO_QUIET_ZONES;
-    symbol->show_hrt = spec.interpretation ? 1 : 0;
+    symbol->show_hrt = barcode.interpretation ? 1 : 0;
     QString text = data;
     int module = std::max(1, moduleWidth);
     if (symbology->zint == BARCODE_QRCODE) {
         const QrData qr = qrData(data);
         symbol->option_1 = qr.errorCorrection;
         text = qr.text;
-        module = spec.magnification > 0 ? spec.magnification : defaultMagnification(dpi);
+        module = barcode.magnification > 0 ? barcode.magnification : defaultMagnification(dpi);
     } else {
-        symbol->height = float(std::max(1, spec.height)) / float(module);
-        if (spec.checkDigit) symbol->option_2 = 1;
+        symbol->height = float(std::max(1, barcode.height)) / float(module);
+        if (barcode.checkDigit) symbol->option_2 = 1;
         if (symbology->zint == BARCODE_CODE128) text = withoutSubsetSwitches(data);
     }
     const QByteArray bytes = text.toUtf8();
@@ -126,8 +126,8 @@ QString drawBarcode(QPainter& painter, Placement placement, const BarcodeSpec& s
     const double unit = module / 2.0;
     const zint_vector& vector = *symbol->vector;
     painter.save();
-    placement.orientation = spec.orientation;
-    beginField(painter, placement, QSizeF(vector.width * unit, vector.height * unit), QPointF(0, spec.height));
+    placement.orientation = barcode.orientation;
+    beginField(painter, placement, QSizeF(vector.width * unit, vector.height * unit), QPointF(0, barcode.height));
     for (const zint_vector_rect* r = vector.rectangles; r; r = r->next) {
         painter.fillRect(QRectF(r->x * unit, r->y * unit, r->width * unit, r->height * unit), painter.brush());
     }

@@ -9,7 +9,7 @@
 namespace virtualprinter {
 
 // A bar code field as its command set it up (^BC, ^B3, ^BE, ^B2, ^BQ).
-struct BarcodeSpec {
+struct BarcodeSettings {
     QByteArray command;      // "^BC", …
     char orientation = 'N';
     int height = 10;          // bar height in dots
@@ -19,11 +19,11 @@ struct BarcodeSpec {
 };
 
 // The set-up of a bar code command, or nothing when `command` draws no bar code.
-std::optional<BarcodeSpec> readBarcodeCommand(const ZplCommand& command, int defaultHeight, char defaultOrientation);
+std::optional<BarcodeSettings> readBarcodeCommand(const ZplCommand& command, int defaultHeight, char defaultOrientation);
 
 // Draws the symbol of `data` with narrow bars (or QR modules) `moduleWidth` dots wide
 // (^BY). Returns why the symbol cannot be drawn; empty when it was drawn.
-QString drawBarcode(QPainter& painter, Placement placement, const BarcodeSpec& spec, int moduleWidth, int dpi,
+QString drawBarcode(QPainter& painter, Placement placement, const BarcodeSettings& barcode, int moduleWidth, int dpi,
                     const QString& data);
 
 }  // namespace virtualprinter

@@ -16,8 +16,8 @@ QPainterPath rounded(const QRectF& rect, double radius) {
 
 }  // namespace
 
-BoxSpec readBoxCommand(const ZplCommand& command) {
-    BoxSpec box;
+BoxSettings readBoxCommand(const ZplCommand& command) {
+    BoxSettings box;
     box.thickness = std::max(1, orDefault(command.parameter(2), 1));
     // A side thinner than the border is as thick as the border.
     box.width = std::max(box.thickness, orDefault(command.parameter(0), box.thickness));
@@ -27,7 +27,7 @@ BoxSpec readBoxCommand(const ZplCommand& command) {
     return box;
 }
 
-void drawBox(QPainter& painter, const Placement& placement, const BoxSpec& box) {
+void drawBox(QPainter& painter, const Placement& placement, const BoxSettings& box) {
     painter.save();
     Placement upright = placement;
     upright.orientation = 'N';

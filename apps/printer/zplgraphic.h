@@ -6,7 +6,7 @@
 namespace virtualprinter {
 
 // ^GB: a box (or a line, when one side is as thin as the border).
-struct BoxSpec {
+struct BoxSettings {
     int width = 1;
     int height = 1;
     int thickness = 1;
@@ -14,7 +14,7 @@ struct BoxSpec {
     int rounding = 0;  // 0 (square) to 8
 };
 
-BoxSpec readBoxCommand(const ZplCommand& command);
-void drawBox(QPainter& painter, const Placement& placement, const BoxSpec& box);
+BoxSettings readBoxCommand(const ZplCommand& command);
+void drawBox(QPainter& painter, const Placement& placement, const BoxSettings& box);
 
 }  // namespace virtualprinter

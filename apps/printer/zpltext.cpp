@@ -38,7 +38,7 @@ double lineStart(const FieldBlock& block, int lineIndex, double lineWidth) {
 
 }  // namespace
 
-void drawText(QPainter& painter, Placement placement, const FontSpec& font, const std::optional<FieldBlock>& block,
+void drawText(QPainter& painter, Placement placement, const FontSettings& font, const std::optional<FieldBlock>& block,
               const QString& text) {
     painter.save();
     const LabelFace face(font.height, font.width);

@@ -7,7 +7,7 @@
 
 namespace virtualprinter {
 
-struct FontSpec {
+struct FontSettings {
     char name = 'A';
     char orientation = 'N';
     int height = 9;  // dots
@@ -25,7 +25,7 @@ struct FieldBlock {
 
 // Draws a text field; text beyond the block's last line prints over that line, as on
 // the printer.
-void drawText(QPainter& painter, Placement placement, const FontSpec& font, const std::optional<FieldBlock>& block,
+void drawText(QPainter& painter, Placement placement, const FontSettings& font, const std::optional<FieldBlock>& block,
               const QString& text);
 
 }  // namespace virtualprinter
