@@ -88,9 +88,6 @@ const std::vector<Coluna>& colunasLoteEntrada() {
 
 void TGeraEtiquetaTesteira::GravarLoteEntrada() {
     if (!validouEtq) return;
-    // Until this label's box is stored, its undo has no box: the previous label's id, or
-    // an id whose insert failed, would make it delete a row that is not this label's.
-    etiqueta.idLoteEntradaGerado = Variant::null();
     loteEntradaDesfeito_ = false;
     loteAnteriorCancelado_ = false;
     bool gravada = false;
@@ -107,6 +104,8 @@ void TGeraEtiquetaTesteira::GravarLoteEntrada() {
             if (etiqueta.geraProducaoAutomatica) gravarProducaoAutomatica();
         });
     } catch (const std::exception& error) {
+        // A label whose box was not stored has no box to undo: the previous label's id,
+        // or an id whose insert failed, would make it delete a row that is not its own.
         if (!gravada) etiqueta.idLoteEntradaGerado = Variant::null();
         falhaLoteEntrada(QStringLiteral("05-"), error);
     }
