@@ -1,0 +1,17 @@
+# A private PostgreSQL server for the tests that run on the server engine: its cluster in
+# the build tree, reachable only through a Unix socket there. A test using it calls
+# prelabel_uses_postgres(); it finds the server's address in PRELABEL_TEST_POSTGRES.
+
+set(PRELABEL_POSTGRES_DIR ${PROJECT_BINARY_DIR}/postgres)
+set(PRELABEL_TEST_POSTGRES "postgresql:///prelabel?host=${PRELABEL_POSTGRES_DIR}&user=postgres")
+
+set(postgres_fixture ${CMAKE_CURRENT_LIST_DIR}/postgres_fixture.sh)
+add_test(NAME postgres_start COMMAND bash ${postgres_fixture} start ${PRELABEL_POSTGRES_DIR})
+set_tests_properties(postgres_start PROPERTIES FIXTURES_SETUP postgres)
+add_test(NAME postgres_stop COMMAND bash ${postgres_fixture} stop ${PRELABEL_POSTGRES_DIR})
+set_tests_properties(postgres_stop PROPERTIES FIXTURES_CLEANUP postgres)
+
+function(prelabel_uses_postgres name)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "PRELABEL_TEST_POSTGRES=${PRELABEL_TEST_POSTGRES}")
+  set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED postgres)
+endfunction()
