@@ -268,6 +268,7 @@ const Target& sqliteTarget() {
         .convertsComparisons = true,
         .typesSelectList = true,
         .forms = {},
+        .finish = {},
         .call = [](const QString& routine, const QString& args) { return routineStep(BlockStep::Kind::Call, routine, args); },
         .assign = [](const QString& variable, const QString& value) {
             return routineStep(BlockStep::Kind::Assign, variable, value);

@@ -31,6 +31,7 @@ const Target& pgTarget() {
         .convertsComparisons = false,
         .typesSelectList = false,
         .forms = rewriteForms,
+        .finish = typeLooseParameters,
         .call = [](const QString& routine, const QString& args) {
             return BlockStep{BlockStep::Kind::Sql, {}, u"SELECT "_s + routineName(routine) + u'(' + args + u')'};
         },

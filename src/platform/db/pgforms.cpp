@@ -1,6 +1,7 @@
 #include "platform/db/pgforms.h"
 
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 
 #include "platform/db/sqltarget.h"
@@ -133,7 +134,34 @@ void aliasSubqueries(Nodes& seq) {
     }
 }
 
+bool isParameter(const Node& n) { return n.is(NK::Operand) && n.text.startsWith(u'$'); }
+
+// Each parameter occurrence in `seq` and below, with whether its place tells its type.
+void findParameters(Nodes& seq, QHash<QString, bool>& told, std::vector<Node*>& loose) {
+    const std::vector<size_t> sig = significantNodes(seq);
+    for (size_t s = 0; s < sig.size(); ++s) {
+        Node& n = seq[sig[s]];
+        if (n.is(NK::Group) || n.is(NK::Case)) findParameters(n.children, told, loose);
+        if (!isParameter(n)) continue;
+        const bool concatenated = (s > 0 && seq[sig[s - 1]].isSymbol(u"||")) ||
+                                  (s + 1 < sig.size() && seq[sig[s + 1]].isSymbol(u"||"));
+        const auto word = [&](size_t k, QStringView w) { return k < sig.size() && seq[sig[k]].isWord(w); };
+        const bool nullTest = word(s + 1, u"IS") && (word(s + 2, u"NULL") || (word(s + 2, u"NOT") && word(s + 3, u"NULL")));
+        if (concatenated || nullTest) loose.push_back(&n);
+        else told[n.text] = true;
+    }
+}
+
 }  // namespace
+
+void typeLooseParameters(Nodes& tree) {
+    QHash<QString, bool> told;
+    std::vector<Node*> loose;
+    findParameters(tree, told, loose);
+    for (Node* n : loose) {
+        if (!told.value(n->text)) n->text += u"::text"_s;
+    }
+}
 
 void rewriteForms(Nodes& seq, const Target& target) {
     const std::vector<size_t> sig = significantNodes(seq);

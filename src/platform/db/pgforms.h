@@ -17,4 +17,9 @@ namespace platform::db::dialect::pg {
 // with the separators swapped in, and a subquery in FROM without an alias gets one.
 void rewriteForms(std::vector<Node>& seq, const Target& target);
 
+// Text parameters travel with no type, so that the server converts them as Oracle
+// does where the statement tells the type. A parameter used only where nothing tells
+// it (an operand of IS NULL or ||) is read as text.
+void typeLooseParameters(std::vector<Node>& tree);
+
 }  // namespace platform::db::dialect::pg

@@ -410,6 +410,7 @@ QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringLi
     size_t i = 0;
     std::vector<Node> tree = buildTree(leaves, i, std::nullopt);
     rewriteForms(tree, target);
+    if (target.finish) target.finish(tree);
     if (columnTypes) *columnTypes = typeSelectList(tree, catalog);
     return Emitter(tree, target).text();
 }

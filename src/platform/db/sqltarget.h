@@ -43,6 +43,8 @@ struct Target {
     bool typesSelectList = false;
     // The engine's own forms of one query level, after Oracle's forms (may be empty).
     std::function<void(std::vector<Node>& seq, const Target& target)> forms;
+    // The engine's own changes to the whole statement's tree, before it is written (may be empty).
+    std::function<void(std::vector<Node>& tree)> finish;
     // Block steps: a call of a host routine with its rewritten arguments (empty: none)
     // and an assignment of a package variable with its rewritten value.
     std::function<BlockStep(const QString& routine, const QString& args)> call;

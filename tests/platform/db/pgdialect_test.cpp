@@ -30,6 +30,10 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
     // parameters: $n by distinct name; "::" is a literal colon; USER a hidden parameter
     PgCase{"select * from dual where a = :Id and b = :ID and c = :nome_2 or e = :id",
            "select * from dual where a = $1 and b = $1 and c = $2 or e = $1", {"ID", "NOME_2"}},
+    // a parameter only tested for Null or concatenated is read as text; elsewhere the server tells its type
+    PgCase{"select 1 from t where :a is null and :b || 'x' = 'y' and (:c is not null or id = :c) and decode(:d, 0, 1) = 1",
+           "select 1 from t where $1::text is null and NULLIF(concat($2::text, 'x'), '') = 'y' and ($3 is not null or id = $3) "
+           "and CASE WHEN $4 IS NOT DISTINCT FROM 0 THEN 1 END = 1", {"A", "B", "C", "D"}},
     PgCase{"SELECT a FROM t WHERE b = '10:00' AND c = 1::2", "SELECT a FROM t WHERE b = '10:00' AND c = 1:2", {}},
     PgCase{"SELECT TRIM(USER), t.user, trunc(sysdate)+0.99999 FROM t",
            "SELECT TRIM($1), t.user, trunc(oracle.sysdate())+0.99999 FROM t", {"__USER"}},
@@ -99,7 +103,7 @@ TEST(PgBlock, CallsAndAssignmentsRunAsStatementsSharingOneParameterList) {
         {K::Sql, "SELECT korva.pkg_korva__set_empresa($1)"},
         {K::Sql, "SELECT korva.set_nls_parameters()"},
         {K::Sql, "SELECT set_config('korva_pcp.pkg_lote_entrada.v_cancelando_impressao', (1)::text, false)"},
-        {K::Sql, "SELECT set_config('korva_pcp.pkg_lote_entrada.v_motivo', (NULLIF(concat($2, NULL), ''))::text, false)"},
+        {K::Sql, "SELECT set_config('korva_pcp.pkg_lote_entrada.v_motivo', (NULLIF(concat($2::text, NULL), ''))::text, false)"},
         {K::Sql, "DELETE FROM korva_pcp.lote_entrada WHERE id = $3 AND empresa = $1"},
         {K::Null, ""},
         {K::Commit, ""},
