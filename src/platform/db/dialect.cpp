@@ -262,6 +262,8 @@ const Target& sqliteTarget() {
         .routineName = engineName,
         .concatOpen = u"oracle_concat("_s,
         .concatClose = u")"_s,
+        .numberTextOpen = {},
+        .numberTextClose = {},
         .divide = u"* 1.0 /"_s,
         .divisorOpen = u"oracle_divisor("_s,
         .divisorClose = u")"_s,

@@ -24,6 +24,9 @@ const Target& pgTarget() {
         // then concat gives the empty text, which is Oracle's Null.
         .concatOpen = u"NULLIF(concat("_s,
         .concatClose = u"), '')"_s,
+        // orafce's TO_CHAR drops the trailing zeros of a scale; Oracle also drops the 0 before the point.
+        .numberTextOpen = u"regexp_replace(oracle.to_char("_s,
+        .numberTextClose = u"), '^(-?)0[.]', '\\1.')"_s,
         // A numeric divisor keeps integer / integer from truncating.
         .divide = u"/"_s,
         .divisorOpen = u"("_s,

@@ -306,10 +306,30 @@ private:
     void concatenations(const Sum& sum) {
         for (size_t k = 0; k < sum.ops.size(); ++k) {
             if (!at(sum.ops[k]).isSymbol(u"||")) continue;
+            if (k > 0 || isArithmetic(sum.terms[0])) writeNumber({sum.terms[0].first, sum.terms[k].last});
             prefixes_[sig_[sum.terms.front().first]].prepend(target_.concatOpen);
-            for (; k < sum.ops.size() && at(sum.ops[k]).isSymbol(u"||"); ++k) replaceOperator(sum.ops[k], u", "_s);
+            for (; k < sum.ops.size() && at(sum.ops[k]).isSymbol(u"||"); ++k) {
+                replaceOperator(sum.ops[k], u", "_s);
+                if (isArithmetic(sum.terms[k + 1])) writeNumber(sum.terms[k + 1]);
+            }
             suffixes_[sig_[sum.terms[k].last]] += target_.concatClose;
         }
+    }
+
+    // A number literal, a signed value or a product or quotient: what is surely a number.
+    bool isArithmetic(const Term& term) const {
+        const Node& first = at(term.first);
+        if (term.first == term.last) return first.is(NK::Operand) && (first.text.front().isDigit() || first.text.front() == u'.');
+        for (size_t s = term.first; s <= term.last; ++s) {
+            if (at(s).isSymbol(u"*") || at(s).isSymbol(u"/")) return true;
+        }
+        return first.isSign();
+    }
+
+    void writeNumber(const Term& operand) {
+        if (target_.numberTextOpen.isEmpty()) return;
+        prefixes_[sig_[operand.first]].prepend(target_.numberTextOpen);
+        suffixes_[sig_[operand.last]] += target_.numberTextClose;
     }
 
     bool isLone(const Sum& sum) const { return sum.terms.size() == 1 && sum.terms[0].first == sum.terms[0].last; }

@@ -35,6 +35,9 @@ struct Target {
     QString (*routineName)(const QString& dotted) = nullptr;
     // a || b || c as a call: open, separator, close.
     QString concatOpen, concatClose;
+    // Wraps an arithmetic operand of || so that the number is written as Oracle writes
+    // it (empty: the concatenation call does so itself).
+    QString numberTextOpen, numberTextClose;
     // a / b becomes a <divide> <divisorOpen> b <divisorClose>.
     QString divide, divisorOpen, divisorClose;
     // A text compared with a computed value is converted by oracle_compare.

@@ -91,6 +91,10 @@ const EngineCase kCases[] = {
     {"a number parameter tested for Null and compared",
      "SELECT COUNT(*) FROM korva_pcp.lote WHERE (:p IS NULL OR id = :p)", {{"P", ftInteger, 1}}, {{"1"}}},
     {"a concatenated text parameter", "SELECT :p || '-' || :p FROM dual", {{"P", ftString, "a"}}, {{"a-a"}}},
+    {"|| binds looser than *, numbers written as Oracle writes them",
+     "SELECT 'P:' || peso * 1000, 'a' || 0.5 || - 0.25 FROM korva_pcp.lote WHERE id = 1", {}, {{"P:12500", "a.5-.25"}}},
+    {"a text bound against a date converts to a date", "SELECT id FROM korva_pcp.lote WHERE TRUNC(data_criacao) = :p",
+     {{"P", ftString, "14/03/2026"}}, {{"1"}}},
     {"concatenation of a whole number", "SELECT nome || '-' || id FROM korva_pcp.lote WHERE id = 2", {}, {{"ontem-2"}}},
     {"SUBSTR from 0, INSTR, LPAD", "SELECT SUBSTR('abcdef', 0, 2), INSTR('abcabc', 'c', 1, 2), LPAD('7', 3, '0') FROM dual",
      {}, {{"ab", "6", "007"}}},
@@ -179,7 +183,7 @@ public:
         db_ = connect(uri, name_);
         for (const char* sql : {
                  "SET search_path = \"$user\", oracle, pg_catalog, public",
-                 "SET DateStyle = ISO",
+                 "SET DateStyle = 'ISO, DMY'",
                  "CREATE SCHEMA korva",
                  "CREATE SCHEMA korva_pcp",
                  "CREATE SCHEMA korva_ven",

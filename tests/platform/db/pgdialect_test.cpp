@@ -59,7 +59,13 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
     PgCase{"select a from t minus select a from u where b = ''", "select a from t EXCEPT select a from u where b = NULL", {}},
     // || skips Nulls; division is exact
     PgCase{"select 'x' || nvl(p.a, 'y') || (b + 1), x + a || b from t p",
-           "select NULLIF(concat('x', COALESCE(p.a, 'y'), (b + 1)), ''), NULLIF(concat(x + a, b), '') from t p", {}},
+           "select NULLIF(concat('x', COALESCE(p.a, 'y'), (b + 1)), ''), "
+           "NULLIF(concat(regexp_replace(oracle.to_char(x + a), '^(-?)0[.]', '\\1.'), b), '') from t p", {}},
+    // a number in a concatenation is written as Oracle writes it where the text shows it is one
+    PgCase{"select 'P:' || peso * 1000, 0.5 || - x from t",
+           "select NULLIF(concat('P:', regexp_replace(oracle.to_char(peso * 1000), '^(-?)0[.]', '\\1.')), ''), "
+           "NULLIF(concat(regexp_replace(oracle.to_char(0.5), '^(-?)0[.]', '\\1.'), "
+           "regexp_replace(oracle.to_char(- x), '^(-?)0[.]', '\\1.')), '') from t", {}},
     PgCase{"select (q * nvl(t,0))/100, a / - b * c, 7/2 from t",
            "select (q * COALESCE(t,0))/(100)::numeric, a / (- b)::numeric * c, 7/(2)::numeric from t", {}},
     // date arithmetic and text comparisons are the server's (orafce's date operators,
