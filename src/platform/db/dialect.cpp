@@ -269,6 +269,7 @@ const Target& sqliteTarget() {
         .divisorClose = u")"_s,
         .convertsComparisons = true,
         .typesSelectList = true,
+        .marksDates = true,
         .forms = {},
         .finish = {},
         .call = [](const QString& routine, const QString& args) { return routineStep(BlockStep::Kind::Call, routine, args); },

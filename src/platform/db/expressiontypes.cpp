@@ -77,7 +77,7 @@ bool isColumnReference(const Node& n) {
 // One query level: its select list and the FROM list its columns come from.
 class Query {
 public:
-    Query(std::vector<Node>& seq, const Catalog& catalog) : catalog_(catalog) {
+    Query(std::vector<Node>& seq, const Catalog& catalog, const Target& target) : catalog_(catalog), target_(target) {
         const Sig sig = significant(seq);
         if (sig.empty() || !sig[0]->isWord(u"SELECT")) return;
         size_t i = 1;
@@ -139,8 +139,9 @@ private:
     // of the FROM list (marking twice changes nothing).
     void markWhereDates() {
         for (Node* n : fromList_) {
-            if (n->is(NK::Group) && isSubquery(*n)) Query(n->children, catalog_).markWhereDates();
+            if (n->is(NK::Group) && isSubquery(*n)) Query(n->children, catalog_, target_).markWhereDates();
         }
+        if (!target_.marksDates) return;
         QHash<const Node*, Type> references;
         collect(where_, references);
         resolve(references);
@@ -223,7 +224,7 @@ private:
         QHash<QString, Type> out;
         for (Node* n : fromList_) {
             if (!n->is(NK::Group) || !isSubquery(*n)) continue;
-            Query sub(n->children, catalog_);
+            Query sub(n->children, catalog_, target_);
             const std::vector<Type> types = sub.types();
             for (size_t i = 0; i < types.size(); ++i) out.insert(sub.names_[i], types[i]);
         }
@@ -246,8 +247,8 @@ private:
             const size_t operand = at;
             const Type right = term(sig, at);
             if (op == u"||") {
-                markDate(sig, from, to, left);
-                markDate(sig, operand, at, right);
+                markOperand(sig, from, to, left);
+                markOperand(sig, operand, at, right);
                 left = kText;
             } else if (op == u"+") {
                 left = isDate(left) || isDate(right) ? kDate : kNumber;
@@ -279,7 +280,7 @@ private:
         Node* n = sig[at++];
         Type t = std::nullopt;
         if (n->is(NK::Group)) {
-            t = isSubquery(*n) ? Query(n->children, catalog_).first() : expression(significant(n->children));
+            t = isSubquery(*n) ? Query(n->children, catalog_, target_).first() : expression(significant(n->children));
         } else if (n->is(NK::Case)) {
             t = caseResult(significant(n->children));
         } else if (n->is(NK::Operand)) {
@@ -315,8 +316,8 @@ private:
         const QString& t = n.text;
         if (t.startsWith(u'\'')) return ColumnType{ftString, static_cast<int>(t.size() - 2 - t.count(u"''"_s))};
         if (t.front().isDigit() || t.front() == u'.') return kNumber;
-        if (t.startsWith(u"oracle_date("_s)) return kDate;
-        if (t.startsWith(u"oracle_nextval("_s)) return kNumber;
+        if (t.startsWith(target_.sysdate.section(u"%1"_s, 0, 0))) return kDate;
+        if (t.startsWith(target_.nextval)) return kNumber;
         return references_.value(&n, std::nullopt);
     }
 
@@ -349,10 +350,18 @@ private:
 
     // A date column alone as an operand gets the date mark, for the function reading it.
     void markDate(const Sig& sig, size_t from, size_t to, const Type& type) {
-        if (to == from + 1 && isDate(type) && references_.contains(sig[from])) mark(*sig[from]);
+        if (target_.marksDates && to == from + 1 && isDate(type) && references_.contains(sig[from])) mark(*sig[from]);
+    }
+
+    // A column alone as an operand of ||: a date gets the date mark, a number is written as Oracle writes it.
+    void markOperand(const Sig& sig, size_t from, size_t to, const Type& type) {
+        markDate(sig, from, to, type);
+        if (!target_.numberTextOpen.isEmpty() && to == from + 1 && isNumber(type) && references_.contains(sig[from]))
+            sig[from]->text = target_.numberTextOpen + sig[from]->text + target_.numberTextClose;
     }
 
     const Catalog& catalog_;
+    const Target& target_;
     std::vector<Sig> items_;
     QStringList names_;  // the column name of each item: its alias or its column
     std::vector<Node*> fromList_;  // blanks included, for the probe's text
@@ -362,8 +371,9 @@ private:
 
 }  // namespace
 
-std::vector<std::optional<ColumnType>> typeSelectList(std::vector<Node>& tree, const Catalog& catalog) {
-    return Query(tree, catalog).types();
+std::vector<std::optional<ColumnType>> typeSelectList(std::vector<Node>& tree, const Catalog& catalog,
+                                                      const Target& target) {
+    return Query(tree, catalog, target).types();
 }
 
 }  // namespace platform::db::dialect

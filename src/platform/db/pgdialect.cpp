@@ -32,7 +32,8 @@ const Target& pgTarget() {
         .divisorOpen = u"("_s,
         .divisorClose = u")::numeric"_s,
         .convertsComparisons = false,
-        .typesSelectList = false,
+        .typesSelectList = true,
+        .marksDates = false,
         .forms = rewriteForms,
         .finish = typeLooseParameters,
         .call = [](const QString& routine, const QString& args) {

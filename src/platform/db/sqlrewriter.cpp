@@ -431,7 +431,7 @@ QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringLi
     std::vector<Node> tree = buildTree(leaves, i, std::nullopt);
     rewriteForms(tree, target);
     if (target.finish) target.finish(tree);
-    if (columnTypes) *columnTypes = typeSelectList(tree, catalog);
+    if (columnTypes) *columnTypes = typeSelectList(tree, catalog, target);
     return Emitter(tree, target).text();
 }
 

@@ -44,6 +44,8 @@ struct Target {
     bool convertsComparisons = false;
     // The select list's Oracle types are worked out from the statement.
     bool typesSelectList = false;
+    // Date columns read by functions and compared with texts get the date mark (oracle_date).
+    bool marksDates = false;
     // The engine's own forms of one query level, after Oracle's forms (may be empty).
     std::function<void(std::vector<Node>& seq, const Target& target)> forms;
     // The engine's own changes to the whole statement's tree, before it is written (may be empty).

@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/pgdialect.h"
+#include "platform/db/pgtypes.h"
 
 using namespace platform;
 using namespace platform::db;
@@ -95,6 +96,8 @@ const EngineCase kCases[] = {
      "SELECT 'P:' || peso * 1000, 'a' || 0.5 || - 0.25 FROM korva_pcp.lote WHERE id = 1", {}, {{"P:12500", "a.5-.25"}}},
     {"a text bound against a date converts to a date", "SELECT id FROM korva_pcp.lote WHERE TRUNC(data_criacao) = :p",
      {{"P", ftString, "14/03/2026"}}, {{"1"}}},
+    {"a number column in a concatenation", "SELECT 'P:' || peso, peso || '' FROM korva_pcp.lote WHERE id = 4", {},
+     {{"P:.25", ".25"}}},
     {"concatenation of a whole number", "SELECT nome || '-' || id FROM korva_pcp.lote WHERE id = 2", {}, {{"ontem-2"}}},
     {"SUBSTR from 0, INSTR, LPAD", "SELECT SUBSTR('abcdef', 0, 2), INSTR('abcabc', 'c', 1, 2), LPAD('7', 3, '0') FROM dual",
      {}, {{"ab", "6", "007"}}},
@@ -203,7 +206,7 @@ public:
     }
 
     Rows rows(const QString& oracle, const std::vector<BindValue>& params) override {
-        const dialect::Translation t = dialect::pg::translate(oracle, catalog());
+        const dialect::Translation t = dialect::pg::translate(oracle, catalog(db_));
         if (t.kind != dialect::StatementKind::Block) return exec(t.sql, t.parameters, params);
         // A block is one atomic step, unless it ends its transaction itself.
         run(db_, "BEGIN");
@@ -220,11 +223,23 @@ public:
 private:
     enum Oid : unsigned { kInt8 = 20, kText = 25, kFloat8 = 701, kTimestamp = 1114, kInterval = 1186, kNumeric = 1700 };
 
-    static dialect::Catalog catalog() {
+    static dialect::Catalog catalog(PGconn* db) {
         return {[](const QString& n) { return n.compare("korva.pkg_korva.get_empresa", Qt::CaseInsensitive) == 0; },
                 [](const QString& n) { return QSet<QString>{"korva", "korva_pcp", "korva_ven"}.contains(n.toLower()); },
                 [](const QString& n) { return n.compare("korva.pkg_korva.set_empresa", Qt::CaseInsensitive) == 0; },
-                {}};
+                [db](const QString& sql) { return declaredTypes(db, sql); }};
+    }
+
+    // The Oracle types of a statement's result columns, as the server describes them.
+    static QStringList declaredTypes(PGconn* db, const QString& sql) {
+        std::unique_ptr<PGresult, decltype(&PQclear)> prepared(PQprepare(db, "", sql.toUtf8().constData(), 0, nullptr),
+                                                              PQclear);
+        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) return {};
+        std::unique_ptr<PGresult, decltype(&PQclear)> described(PQdescribePrepared(db, ""), PQclear);
+        QStringList out;
+        for (int c = 0; c < PQnfields(described.get()); ++c)
+            out << dialect::pg::oracleTypeName(PQftype(described.get(), c), PQfmod(described.get(), c));
+        return out;
     }
 
     static PGconn* connect(const QByteArray& uri, const QByteArray& dbname) {
