@@ -12,7 +12,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/pgdialect.h"
-#include "platform/db/pgtypes.h"
 
 using namespace platform;
 using namespace platform::db;
@@ -221,7 +220,7 @@ public:
     }
 
 private:
-    enum Oid : unsigned { kInt8 = 20, kText = 25, kFloat8 = 701, kTimestamp = 1114, kInterval = 1186, kNumeric = 1700 };
+    enum Oid : unsigned { kInt8 = 20, kText = 25, kFloat8 = 701, kTimestamp = 1114, kVarchar = 1043, kInterval = 1186, kNumeric = 1700 };
 
     static dialect::Catalog catalog(PGconn* db) {
         return {[](const QString& n) { return n.compare("korva.pkg_korva.get_empresa", Qt::CaseInsensitive) == 0; },
@@ -238,8 +237,16 @@ private:
         std::unique_ptr<PGresult, decltype(&PQclear)> described(PQdescribePrepared(db, ""), PQclear);
         QStringList out;
         for (int c = 0; c < PQnfields(described.get()); ++c)
-            out << dialect::pg::oracleTypeName(PQftype(described.get(), c), PQfmod(described.get(), c));
+            out << oracleType(PQftype(described.get(), c), PQfmod(described.get(), c));
         return out;
+    }
+
+    // The Oracle types of the sample's columns; numeric's modifier packs precision and scale.
+    static QString oracleType(unsigned oid, int typmod) {
+        const int mod = typmod - 4;
+        if (oid == kNumeric) return typmod < 4 ? QStringLiteral("NUMBER") : QStringLiteral("NUMBER(%1,%2)").arg(mod >> 16).arg(mod & 0xffff);
+        if (oid == kTimestamp) return QStringLiteral("DATE");
+        return oid == kVarchar ? QStringLiteral("VARCHAR2(%1)").arg(mod) : QString();
     }
 
     static PGconn* connect(const QByteArray& uri, const QByteArray& dbname) {

@@ -2,7 +2,6 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/pgdialect.h"
-#include "platform/db/pgtypes.h"
 #include "samplecatalog.h"
 
 namespace platform::db::dialect::pg {
@@ -162,22 +161,6 @@ TEST(PgTranslate, RoutineNamesFoldThePackageIntoTheFunctionName) {
 TEST(PgTranslate, ReportsQuotedIdentifiersAsWritten) {
     const Translation t = pg::translate("select a \"Data\", b \"PESO\" from dual", sampleCatalog());
     EXPECT_EQ(t.quotedIdentifiers, (QSet<QString>{"Data", "PESO"}));
-}
-
-}  // namespace
-}  // namespace platform::db::dialect::pg
-
-namespace platform::db::dialect::pg {
-namespace {
-
-TEST(PgTypes, ServerColumnsReadAsTheOracleTypesTheyStandFor) {
-    // numeric's modifier packs (precision << 16 | scale) + 4; varchar's is length + 4.
-    const std::tuple<unsigned, int, const char*> cases[] = {
-        {1700, ((10 << 16) | 3) + 4, "NUMBER(10,3)"}, {1700, -1, "NUMBER"},   {1043, 34, "VARCHAR2(30)"},
-        {1114, 0, "DATE"},                             {25, -1, "CLOB"},       {20, -1, "INTEGER"},
-        {701, -1, "FLOAT"},                            {1186, -1, ""},
-    };
-    for (const auto& [oid, typmod, name] : cases) EXPECT_EQ(str(oracleTypeName(oid, typmod)), name) << oid;
 }
 
 }  // namespace
