@@ -270,6 +270,7 @@ const Target& sqliteTarget() {
         .convertsComparisons = true,
         .typesSelectList = true,
         .marksDates = true,
+        .numbersTextColumns = false,
         .forms = {},
         .finish = {},
         .call = [](const QString& routine, const QString& args) { return routineStep(BlockStep::Kind::Call, routine, args); },

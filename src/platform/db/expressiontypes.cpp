@@ -136,16 +136,40 @@ private:
 
     // Date columns that functions of the WHERE clause read get the date mark too, so that
     // TRUNC(d) = :text converts the text to a date as Oracle does; also in the subqueries
-    // of the FROM list (marking twice changes nothing).
+    // of the FROM list (marking twice changes nothing). Where the target asks, a text
+    // column compared with a number is read as a number, as Oracle reads it.
     void markWhereDates() {
         for (Node* n : fromList_) {
             if (n->is(NK::Group) && isSubquery(*n)) Query(n->children, catalog_, target_).markWhereDates();
         }
-        if (!target_.marksDates) return;
+        if (!target_.marksDates && !target_.numbersTextColumns) return;
         QHash<const Node*, Type> references;
         collect(where_, references);
         resolve(references);
-        markArguments(where_, references);
+        if (target_.marksDates) markArguments(where_, references);
+        if (target_.numbersTextColumns) convertComparedColumns(where_, references);
+    }
+
+    static bool isNumberLiteral(const Node& n) {
+        return n.is(NK::Operand) && (n.text.front().isDigit() || n.text.front() == u'.');
+    }
+
+    static void convertComparedColumns(const Sig& sig, const QHash<const Node*, Type>& references) {
+        for (size_t i = 0; i < sig.size(); ++i) {
+            Node* n = sig[i];
+            if ((n->is(NK::Group) && !isSubquery(*n)) || n->is(NK::Case)) convertComparedColumns(significant(n->children), references);
+            const Type type = references.value(n, std::nullopt);
+            if (!type || (type->type != ftString && type->type != ftMemo)) continue;
+            for (const size_t first : {i, i - 2}) {
+                if (first > i || first + 2 >= sig.size()) continue;  // i - 2 wraps below zero
+                const Node& other = *sig[first == i ? i + 2 : first];
+                const Node& op = *sig[first + 1];
+                if (op.is(NK::Symbol) && kComparisons.contains(op.text) && isNumberLiteral(other) && bounded(sig, first, first + 2)) {
+                    n->text = u'(' + n->text + u")::numeric"_s;
+                    break;
+                }
+            }
+        }
     }
 
     static bool isTextValue(const Node& n) {

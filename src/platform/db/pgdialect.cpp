@@ -34,6 +34,7 @@ const Target& pgTarget() {
         .convertsComparisons = false,
         .typesSelectList = true,
         .marksDates = false,
+        .numbersTextColumns = true,
         .forms = rewriteForms,
         .finish = typeLooseParameters,
         .call = [](const QString& routine, const QString& args) {

@@ -46,6 +46,8 @@ struct Target {
     bool typesSelectList = false;
     // Date columns read by functions and compared with texts get the date mark (oracle_date).
     bool marksDates = false;
+    // A text column compared with a number literal in a WHERE clause is read as a number.
+    bool numbersTextColumns = false;
     // The engine's own forms of one query level, after Oracle's forms (may be empty).
     std::function<void(std::vector<Node>& seq, const Target& target)> forms;
     // The engine's own changes to the whole statement's tree, before it is written (may be empty).

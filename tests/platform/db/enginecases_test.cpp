@@ -40,13 +40,13 @@ struct EngineCase {
 const EngineCase kSetup[] = {
     {"", "CREATE TABLE korva_ven.produto (id NUMBER(9), descricao VARCHAR2(40))", {}, {}},
     {"", "CREATE TABLE korva_pcp.lote (id NUMBER(9), id_produto NUMBER(9), nome VARCHAR2(30), peso NUMBER(10,3), "
-         "data_criacao DATE)", {}, {}},
+         "data_criacao DATE, codigo VARCHAR2(10))", {}, {}},
     {"", "CREATE SEQUENCE korva_pcp.sq_teste START WITH 10 NOCACHE", {}, {}},
     {"", "INSERT INTO korva_ven.produto (id, descricao) VALUES (1, 'Picanha')", {}, {}},
-    {"", "INSERT INTO korva_pcp.lote (id, id_produto, nome, peso, data_criacao) "
-         "VALUES (1, 1, 'hoje', 12.5, TO_DATE('14/03/2026 23:59:58', 'DD/MM/YYYY HH24:MI:SS'))", {}, {}},
-    {"", "INSERT INTO korva_pcp.lote (id, id_produto, nome, peso, data_criacao) "
-         "VALUES (2, 1, 'ontem', 3, TO_DATE('13/03/2026 12:00', 'DD/MM/YYYY HH24:MI'))", {}, {}},
+    {"", "INSERT INTO korva_pcp.lote (id, id_produto, nome, peso, data_criacao, codigo) "
+         "VALUES (1, 1, 'hoje', 12.5, TO_DATE('14/03/2026 23:59:58', 'DD/MM/YYYY HH24:MI:SS'), '007')", {}, {}},
+    {"", "INSERT INTO korva_pcp.lote (id, id_produto, nome, peso, data_criacao, codigo) "
+         "VALUES (2, 1, 'ontem', 3, TO_DATE('13/03/2026 12:00', 'DD/MM/YYYY HH24:MI'), '12')", {}, {}},
     {"", "INSERT INTO korva_pcp.lote (id, id_produto, nome) VALUES (3, 2, 'sem data')", {}, {}},
     {"", "INSERT INTO korva_pcp.lote (id, id_produto, nome, peso, data_criacao) VALUES (:id, :produto, :nome, :peso, :data)",
      {{"id", ftInteger, 4}, {"produto", ftInteger, 2}, {"nome", ftString, ""}, {"peso", ftFloat, 0.25},
@@ -66,6 +66,8 @@ const EngineCase kCases[] = {
     {"an empty text stored is Null", "SELECT id FROM korva_pcp.lote WHERE nome IS NULL", {}, {{"4"}}},
     {"a text parameter compared with a number column", "SELECT nome FROM korva_pcp.lote WHERE id = :id",
      {{"ID", ftString, "2"}}, {{"ontem"}}},
+    {"a text column compared with a number", "SELECT id FROM korva_pcp.lote WHERE codigo = 12 AND 11.5 < codigo", {},
+     {{"2"}}},
     {"a text literal compared with a number", "SELECT id FROM korva_pcp.lote WHERE NVL(peso, 0) = '0'", {}, {{"3"}}},
     {"NVL", "SELECT NVL(peso, -1) FROM korva_pcp.lote ORDER BY id", {}, {{"12.5"}, {"3"}, {"-1"}, {"0.25"}}},
     {"DECODE matches Null with Null", "SELECT DECODE(data_criacao, NULL, 'sem', 'com') FROM korva_pcp.lote ORDER BY id",

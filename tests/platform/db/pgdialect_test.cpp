@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QHash>
+
 #include "platform/db/errors.h"
 #include "platform/db/pgdialect.h"
 #include "samplecatalog.h"
@@ -95,6 +97,20 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
     PgCase{"CREATE SEQUENCE korva_pcp.SQ_LOTE START WITH 100 NOCACHE",
            "CREATE SEQUENCE korva_pcp.sq_lote MINVALUE 1 START WITH 100", {}, StatementKind::CreateSequence},
     PgCase{"COMMIT", "COMMIT", {}, StatementKind::Transaction}));
+
+// The column types a server would report for the probe "SELECT a, b FROM ...".
+TEST(PgTranslate, ColumnTypesTellNumbersInConcatenationsAndTextsComparedWithNumbers) {
+    Catalog catalog = sampleCatalog();
+    catalog.declaredTypes = [](const QString& probe) {
+        const QHash<QString, QString> types = {{"peso", "NUMBER(10,3)"}, {"codigo", "VARCHAR2(10)"}, {"nome", "VARCHAR2(30)"}};
+        QStringList out;
+        for (const QString& column : probe.mid(7, probe.indexOf(" FROM ") - 7).split(", ")) out << types.value(column);
+        return out;
+    };
+    const Translation t = pg::translate("select 'P:' || peso, nome || '' from t where codigo = 12 and (5 < codigo or nome = 1)", catalog);
+    EXPECT_EQ(str(t.sql), "select NULLIF(concat('P:', regexp_replace(oracle.to_char(peso), '^(-?)0[.]', '\\1.')), ''), "
+                          "NULLIF(concat(nome, NULL), '') from t where (codigo)::numeric = 12 and (5 < (codigo)::numeric or (nome)::numeric = 1)");
+}
 
 using K = BlockStep::Kind;
 
