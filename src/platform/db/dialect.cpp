@@ -7,6 +7,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/sqlrewriter.h"
+#include "platform/db/sqltarget.h"
 #include "platform/db/sqltokenizer.h"
 
 namespace platform::db::dialect {
@@ -78,7 +79,8 @@ QString nameText(const Token& token) {
 
 class BlockTranslator {
 public:
-    BlockTranslator(const Catalog& catalog, Translation& out) : catalog_(catalog), out_(out) {}
+    BlockTranslator(const Catalog& catalog, const Target& target, Translation& out)
+        : catalog_(catalog), target_(target), out_(out) {}
 
     void run(Tokens tokens) {
         const std::vector<size_t> sig = significant(tokens);
@@ -105,16 +107,16 @@ private:
     }
 
     void step(Tokens tokens) {
-        if (tokens.empty()) unsupported(u"an empty statement in a PL/SQL block"_s);
+        if (tokens.empty()) target_.refuse(u"an empty statement in a PL/SQL block"_s);
         const Token& head = tokens.front();
         const auto kind = kStepByWord.find(head.text.toUpper());
         if (head.kind == TK::Word && kind != kStepByWord.end()) {
             if (kind.value() == BlockStep::Kind::Sql) {
-                out_.steps.push_back({kind.value(), {}, rewrite(tokens, catalog_, out_.parameters)});
+                out_.steps.push_back({kind.value(), {}, rewrite(tokens, catalog_, out_.parameters, target_)});
             } else if (tokens.size() == 1) {
                 out_.steps.push_back({kind.value(), {}, {}});
             } else {
-                unsupported(head.text.toUpper() + u" with options in a PL/SQL block"_s);
+                target_.refuse(head.text.toUpper() + u" with options in a PL/SQL block"_s);
             }
             return;
         }
@@ -129,10 +131,10 @@ private:
         const bool assign = !rest.empty() && rest.front().isSymbol(u":=");
         const bool call = rest.empty() || (rest.front().isSymbol(u"(") && closesAtEnd(rest));
         if (head.kind != TK::Word || kPlsqlWords.contains(head.text.toUpper()) || !(assign || call))
-            unsupported(head.text.toUpper() + u" in a PL/SQL block"_s);
+            target_.refuse(head.text.toUpper() + u" in a PL/SQL block"_s);
         const QString target = dottedName(tokens.first(nameEnd));
         if (assign) {
-            out_.steps.push_back({BlockStep::Kind::Assign, target, select(rest.subspan(1))});
+            out_.steps.push_back(target_.assign(target, expression(rest.subspan(1))));
             return;
         }
         if (catalog_.isProcedure && !catalog_.isProcedure(target) &&
@@ -142,8 +144,8 @@ private:
         }
         const Tokens args = rest.empty() ? rest : rest.subspan(1, rest.size() - 2);
         if (std::any_of(args.begin(), args.end(), [](const Token& t) { return t.isSymbol(u"=>"); }))
-            unsupported(u"named arguments in a PL/SQL block"_s);
-        out_.steps.push_back({BlockStep::Kind::Call, target, select(args)});
+            target_.refuse(u"named arguments in a PL/SQL block"_s);
+        out_.steps.push_back(target_.call(target, expression(args)));
     }
 
     // Whether the parenthesis that opens `tokens` is matched by its last token.
@@ -156,21 +158,22 @@ private:
         return false;
     }
 
-    QString select(Tokens expr) {
+    QString expression(Tokens expr) {
         expr = trimmed(expr);
-        return expr.empty() ? QString() : u"SELECT "_s + rewrite(expr, catalog_, out_.parameters);
+        return expr.empty() ? QString() : rewrite(expr, catalog_, out_.parameters, target_);
     }
 
     const Catalog& catalog_;
+    const Target& target_;
     Translation& out_;
 };
 
-void translateSetRole(Tokens tokens, Translation& out) {
+void translateSetRole(Tokens tokens, const Target& target, Translation& out) {
     const std::vector<size_t> sig = significant(tokens);
     // SET ROLE role IDENTIFIED BY password; the password is never echoed in an error.
     if (sig.size() < 6 || !tokens[sig[1]].isWord(u"ROLE") || !tokens[sig[3]].isWord(u"IDENTIFIED") ||
         !tokens[sig[4]].isWord(u"BY") || tokens[sig[2]].kind == TK::Symbol)
-        unsupported(u"this form of SET"_s);
+        target.refuse(u"this form of SET"_s);
     size_t end = tokens.size();
     if (tokens[sig.back()].isSymbol(u";")) end = sig.back();
     const Tokens password = trimmed(tokens.subspan(sig[5], end - sig[5]));
@@ -179,33 +182,33 @@ void translateSetRole(Tokens tokens, Translation& out) {
 }
 
 // ALTER SESSION SET option = value (the value a word or a text literal).
-void translateAlterSession(Tokens tokens, Translation& out) {
+void translateAlterSession(Tokens tokens, const Target& target, Translation& out) {
     const std::vector<size_t> sig = significant(tokens);
     size_t end = sig.size();
     if (end > 0 && tokens[sig[end - 1]].isSymbol(u";")) --end;
     if (end != 6 || !tokens[sig[2]].isWord(u"SET") || tokens[sig[3]].kind != TK::Word ||
         !tokens[sig[4]].isSymbol(u"="))
-        unsupported(u"this form of ALTER SESSION"_s);
+        target.refuse(u"this form of ALTER SESSION"_s);
     const Token& value = tokens[sig[5]];
     out.kind = StatementKind::AlterSession;
     out.option = tokens[sig[3]].text.toUpper();
     out.value = (value.kind == TK::Text ? value.text.mid(1, value.text.size() - 2) : value.text).toUpper();
 }
 
-qint64 sequenceNumber(Tokens tokens, const std::vector<size_t>& sig, size_t& s) {
+qint64 sequenceNumber(Tokens tokens, const std::vector<size_t>& sig, size_t& s, const Target& target) {
     QString text;
     if (s < sig.size() && (tokens[sig[s]].isSymbol(u"-") || tokens[sig[s]].isSymbol(u"+")))
         text = tokens[sig[s++]].text;
     bool ok = false;
     const qint64 value = s < sig.size() ? (text + tokens[sig[s]].text).toLongLong(&ok) : 0;
-    if (!ok) unsupported(u"a CREATE SEQUENCE option without an integer"_s);
+    if (!ok) target.refuse(u"a CREATE SEQUENCE option without an integer"_s);
     ++s;
     return value;
 }
 
-void translateCreateSequence(Tokens tokens, Translation& out) {
+void translateCreateSequence(Tokens tokens, const Target& target, Translation& out) {
     const std::vector<size_t> sig = significant(tokens);
-    if (sig.size() < 3 || tokens[sig[2]].kind != TK::Word) unsupported(u"CREATE SEQUENCE without a name"_s);
+    if (sig.size() < 3 || tokens[sig[2]].kind != TK::Word) target.refuse(u"CREATE SEQUENCE without a name"_s);
     const size_t nameEnd = dottedNameEnd(tokens, sig[2], false);
     out.sequence = dottedName(tokens.subspan(sig[2], nameEnd - sig[2]));
     size_t s = 3;
@@ -217,28 +220,65 @@ void translateCreateSequence(Tokens tokens, Translation& out) {
         const bool pair = s < sig.size() && tokens[sig[s]].isWord(word == u"START" ? u"WITH" : u"BY");
         if ((word == u"START" || word == u"INCREMENT") && pair) {
             ++s;
-            const qint64 value = sequenceNumber(tokens, sig, s);
+            const qint64 value = sequenceNumber(tokens, sig, s, target);
             if (word == u"START") {
                 out.startWith = value;
                 started = true;
             } else if (value != 1) {
-                unsupported(u"a sequence with INCREMENT BY other than 1"_s);
+                target.refuse(u"a sequence with INCREMENT BY other than 1"_s);
             }
         } else if (word == u"MINVALUE") {
-            const qint64 value = sequenceNumber(tokens, sig, s);
+            const qint64 value = sequenceNumber(tokens, sig, s, target);
             if (!started) out.startWith = value;  // Oracle starts an ascending sequence there
         } else if (kIgnoredSequenceOptions.contains(word)) {
             if (s < sig.size() && tokens[sig[s]].kind == TK::Number) ++s;
         } else if (!t.isSymbol(u";")) {
-            unsupported(u"the CREATE SEQUENCE option "_s + word);
+            target.refuse(u"the CREATE SEQUENCE option "_s + word);
         }
     }
 }
 
+// The connection runs a call or assignment itself, from "SELECT <expression>".
+BlockStep routineStep(BlockStep::Kind kind, const QString& name, const QString& expression) {
+    return {kind, name, expression.isEmpty() ? expression : u"SELECT "_s + expression};
+}
+
 }  // namespace
 
-void unsupported(const QString& what) {
-    throw DatabaseError(u"Unsupported in the embedded database: "_s + what);
+void Target::refuse(const QString& what) const {
+    throw DatabaseError(u"Unsupported "_s + where + u": "_s + what);
+}
+
+const Target& sqliteTarget() {
+    static const Target target{
+        .where = u"in the embedded database"_s,
+        .parameterMark = u'?',
+        // The bound time carries the date mark, so that SYSDATE reads as a date.
+        .sysdate = u"oracle_date(%1)"_s,
+        .nextval = u"oracle_nextval('"_s,
+        .countsNextvals = true,
+        .flattensSchemas = true,
+        .lowersQuotedNames = false,
+        .routineName = engineName,
+        .concatOpen = u"oracle_concat("_s,
+        .concatClose = u")"_s,
+        .numberTextOpen = {},
+        .numberTextClose = {},
+        .divide = u"* 1.0 /"_s,
+        .divisorOpen = u"oracle_divisor("_s,
+        .divisorClose = u")"_s,
+        .convertsComparisons = true,
+        .typesSelectList = true,
+        .marksDates = true,
+        .numbersTextColumns = false,
+        .forms = {},
+        .finish = {},
+        .call = [](const QString& routine, const QString& args) { return routineStep(BlockStep::Kind::Call, routine, args); },
+        .assign = [](const QString& variable, const QString& value) {
+            return routineStep(BlockStep::Kind::Assign, variable, value);
+        },
+    };
+    return target;
 }
 
 QString engineName(const QString& dotted) {
@@ -246,8 +286,10 @@ QString engineName(const QString& dotted) {
 }
 
 Translation translate(const QString& oracleSql, const Catalog& catalog) {
-    const std::vector<Token> all = tokenize(oracleSql);
-    const Tokens tokens(all);
+    return translateTokens(tokenize(oracleSql), catalog, sqliteTarget());
+}
+
+Translation translateTokens(Tokens tokens, const Catalog& catalog, const Target& target) {
     Translation out;
     for (const Token& t : tokens) {
         if (t.kind == TK::QuotedName) out.quotedIdentifiers.insert(unquoteName(t.text));
@@ -256,7 +298,7 @@ Translation translate(const QString& oracleSql, const Catalog& catalog) {
     if (sig.empty()) throw DatabaseError(u"ORA-00900: invalid SQL statement"_s);
     const Token& head = tokens[sig[0]];
     const QString first = head.kind == TK::Word ? head.text.toUpper() : head.text;
-    if (first == u"DECLARE") unsupported(u"PL/SQL blocks with DECLARE"_s);
+    if (first == u"DECLARE") target.refuse(u"PL/SQL blocks with DECLARE"_s);
     if (first == u"(") {
         out.kind = StatementKind::Select;
     } else {
@@ -266,17 +308,17 @@ Translation translate(const QString& oracleSql, const Catalog& catalog) {
         out.kind = kind.value();
     }
     switch (out.kind) {
-    case StatementKind::Block: BlockTranslator(catalog, out).run(tokens); break;
-    case StatementKind::SetRole: translateSetRole(tokens, out); break;
+    case StatementKind::Block: BlockTranslator(catalog, target, out).run(tokens); break;
+    case StatementKind::SetRole: translateSetRole(tokens, target, out); break;
     default:
         if (first == u"CREATE" && sig.size() > 1 && tokens[sig[1]].isWord(u"SEQUENCE")) {
             out.kind = StatementKind::CreateSequence;
-            translateCreateSequence(tokens, out);
+            translateCreateSequence(tokens, target, out);
         } else if (first == u"ALTER" && sig.size() > 1 && tokens[sig[1]].isWord(u"SESSION")) {
-            translateAlterSession(tokens, out);
+            translateAlterSession(tokens, target, out);
         } else {
-            out.sql = rewrite(tokens, catalog, out.parameters,
-                              out.kind == StatementKind::Select ? &out.columnTypes : nullptr);
+            const bool typed = out.kind == StatementKind::Select && target.typesSelectList;
+            out.sql = rewrite(tokens, catalog, out.parameters, target, typed ? &out.columnTypes : nullptr);
         }
     }
     return out;

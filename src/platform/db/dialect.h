@@ -1,6 +1,7 @@
 #pragma once
 
-// Internal to platform/db: turns the module's Oracle statement texts into SQLite texts.
+// Internal to platform/db: turns the module's Oracle statement texts into SQLite texts
+// (the PostgreSQL translation is in pgdialect.h).
 
 #include <QSet>
 #include <QString>
@@ -25,7 +26,8 @@ struct BlockStep {
 
 struct Translation {
     StatementKind kind = StatementKind::Select;
-    // SQLite text; parameter i (0-based in `parameters`) is written ?<i+1>.
+    // The engine's text; parameter i (0-based in `parameters`) is written ?<i+1> for
+    // SQLite, $<i+1> for PostgreSQL.
     QString sql;
     // Distinct parameter names in order of first appearance, upper-cased. SYSDATE and
     // USER become the hidden parameters "__SYSDATE" and "__USER", bound by the
@@ -58,9 +60,6 @@ struct Catalog {
 
 // The engine name of a dotted database name: lower case, dots become "__".
 QString engineName(const QString& dotted);
-
-// Raises the DatabaseError "Unsupported in the embedded database: <what>".
-[[noreturn]] void unsupported(const QString& what);
 
 // Raises a DatabaseError for what the dialect does not support (for example an
 // unsupported construct inside a block).

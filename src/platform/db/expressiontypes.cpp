@@ -77,7 +77,7 @@ bool isColumnReference(const Node& n) {
 // One query level: its select list and the FROM list its columns come from.
 class Query {
 public:
-    Query(std::vector<Node>& seq, const Catalog& catalog) : catalog_(catalog) {
+    Query(std::vector<Node>& seq, const Catalog& catalog, const Target& target) : catalog_(catalog), target_(target) {
         const Sig sig = significant(seq);
         if (sig.empty() || !sig[0]->isWord(u"SELECT")) return;
         size_t i = 1;
@@ -136,15 +136,40 @@ private:
 
     // Date columns that functions of the WHERE clause read get the date mark too, so that
     // TRUNC(d) = :text converts the text to a date as Oracle does; also in the subqueries
-    // of the FROM list (marking twice changes nothing).
+    // of the FROM list (marking twice changes nothing). Where the target asks, a text
+    // column compared with a number is read as a number, as Oracle reads it.
     void markWhereDates() {
         for (Node* n : fromList_) {
-            if (n->is(NK::Group) && isSubquery(*n)) Query(n->children, catalog_).markWhereDates();
+            if (n->is(NK::Group) && isSubquery(*n)) Query(n->children, catalog_, target_).markWhereDates();
         }
+        if (!target_.marksDates && !target_.numbersTextColumns) return;
         QHash<const Node*, Type> references;
         collect(where_, references);
         resolve(references);
-        markArguments(where_, references);
+        if (target_.marksDates) markArguments(where_, references);
+        if (target_.numbersTextColumns) convertComparedColumns(where_, references);
+    }
+
+    static bool isNumberLiteral(const Node& n) {
+        return n.is(NK::Operand) && (n.text.front().isDigit() || n.text.front() == u'.');
+    }
+
+    static void convertComparedColumns(const Sig& sig, const QHash<const Node*, Type>& references) {
+        for (size_t i = 0; i < sig.size(); ++i) {
+            Node* n = sig[i];
+            if ((n->is(NK::Group) && !isSubquery(*n)) || n->is(NK::Case)) convertComparedColumns(significant(n->children), references);
+            const Type type = references.value(n, std::nullopt);
+            if (!type || (type->type != ftString && type->type != ftMemo)) continue;
+            for (const size_t first : {i, i - 2}) {
+                if (first > i || first + 2 >= sig.size()) continue;  // i - 2 wraps below zero
+                const Node& other = *sig[first == i ? i + 2 : first];
+                const Node& op = *sig[first + 1];
+                if (op.is(NK::Symbol) && kComparisons.contains(op.text) && isNumberLiteral(other) && bounded(sig, first, first + 2)) {
+                    n->text = u'(' + n->text + u")::numeric"_s;
+                    break;
+                }
+            }
+        }
     }
 
     static bool isTextValue(const Node& n) {
@@ -223,7 +248,7 @@ private:
         QHash<QString, Type> out;
         for (Node* n : fromList_) {
             if (!n->is(NK::Group) || !isSubquery(*n)) continue;
-            Query sub(n->children, catalog_);
+            Query sub(n->children, catalog_, target_);
             const std::vector<Type> types = sub.types();
             for (size_t i = 0; i < types.size(); ++i) out.insert(sub.names_[i], types[i]);
         }
@@ -246,8 +271,8 @@ private:
             const size_t operand = at;
             const Type right = term(sig, at);
             if (op == u"||") {
-                markDate(sig, from, to, left);
-                markDate(sig, operand, at, right);
+                markOperand(sig, from, to, left);
+                markOperand(sig, operand, at, right);
                 left = kText;
             } else if (op == u"+") {
                 left = isDate(left) || isDate(right) ? kDate : kNumber;
@@ -279,7 +304,7 @@ private:
         Node* n = sig[at++];
         Type t = std::nullopt;
         if (n->is(NK::Group)) {
-            t = isSubquery(*n) ? Query(n->children, catalog_).first() : expression(significant(n->children));
+            t = isSubquery(*n) ? Query(n->children, catalog_, target_).first() : expression(significant(n->children));
         } else if (n->is(NK::Case)) {
             t = caseResult(significant(n->children));
         } else if (n->is(NK::Operand)) {
@@ -315,8 +340,8 @@ private:
         const QString& t = n.text;
         if (t.startsWith(u'\'')) return ColumnType{ftString, static_cast<int>(t.size() - 2 - t.count(u"''"_s))};
         if (t.front().isDigit() || t.front() == u'.') return kNumber;
-        if (t.startsWith(u"oracle_date("_s)) return kDate;
-        if (t.startsWith(u"oracle_nextval("_s)) return kNumber;
+        if (t.startsWith(target_.sysdate.section(u"%1"_s, 0, 0))) return kDate;
+        if (t.startsWith(target_.nextval)) return kNumber;
         return references_.value(&n, std::nullopt);
     }
 
@@ -349,10 +374,18 @@ private:
 
     // A date column alone as an operand gets the date mark, for the function reading it.
     void markDate(const Sig& sig, size_t from, size_t to, const Type& type) {
-        if (to == from + 1 && isDate(type) && references_.contains(sig[from])) mark(*sig[from]);
+        if (target_.marksDates && to == from + 1 && isDate(type) && references_.contains(sig[from])) mark(*sig[from]);
+    }
+
+    // A column alone as an operand of ||: a date gets the date mark, a number is written as Oracle writes it.
+    void markOperand(const Sig& sig, size_t from, size_t to, const Type& type) {
+        markDate(sig, from, to, type);
+        if (!target_.numberTextOpen.isEmpty() && to == from + 1 && isNumber(type) && references_.contains(sig[from]))
+            sig[from]->text = target_.numberTextOpen + sig[from]->text + target_.numberTextClose;
     }
 
     const Catalog& catalog_;
+    const Target& target_;
     std::vector<Sig> items_;
     QStringList names_;  // the column name of each item: its alias or its column
     std::vector<Node*> fromList_;  // blanks included, for the probe's text
@@ -362,8 +395,9 @@ private:
 
 }  // namespace
 
-std::vector<std::optional<ColumnType>> typeSelectList(std::vector<Node>& tree, const Catalog& catalog) {
-    return Query(tree, catalog).types();
+std::vector<std::optional<ColumnType>> typeSelectList(std::vector<Node>& tree, const Catalog& catalog,
+                                                      const Target& target) {
+    return Query(tree, catalog, target).types();
 }
 
 }  // namespace platform::db::dialect

@@ -9,6 +9,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/errors.h"
 #include "platform/db/sqlnode.h"
+#include "platform/db/sqltarget.h"
 
 namespace platform::db::dialect {
 
@@ -77,7 +78,7 @@ qsizetype tableOf(const QStringList& names, const Node& n) {
 // One query: SELECT ... FROM list [WHERE conditions] [rest].
 class Query {
 public:
-    explicit Query(Nodes nodes) : nodes_(std::move(nodes)) {
+    Query(Nodes nodes, const Target& target) : nodes_(std::move(nodes)), target_(target) {
         // Also the query of an INSERT ... SELECT.
         for (size_t i = 0; i < nodes_.size(); ++i) {
             const Node& n = nodes_[i];
@@ -131,9 +132,9 @@ private:
             if (sig.empty() || !cond[sig[0]].isWord(u"ROWNUM")) continue;
             const bool shape = sig.size() == 3 && cond[sig[2]].is(NK::Operand) && cond[sig[2]].text.front().isDigit();
             const QString op = shape ? cond[sig[1]].text : QString();
-            if (op != u"<=" && op != u"<" && op != u"=") unsupported(u"ROWNUM other than ROWNUM <= n, < n or = n"_s);
+            if (op != u"<=" && op != u"<" && op != u"=") target_.refuse(u"ROWNUM other than ROWNUM <= n, < n or = n"_s);
             if (compound || ordersOrGroups_ || std::any_of(where.begin(), where.end(), [](const Node& n) { return n.isWord(u"OR"); }))
-                unsupported(u"ROWNUM in a query with ORDER BY, GROUP BY, OR or a set operator"_s);
+                target_.refuse(u"ROWNUM in a query with ORDER BY, GROUP BY, OR or a set operator"_s);
             const double n = cond[sig[2]].text.toDouble();
             const double rows = op == u"<=" ? std::floor(n) : op == u"<" ? std::ceil(n) - 1 : n == 1 ? 1 : 0;
             cond.clear();
@@ -164,7 +165,7 @@ private:
             for (const Node& n : cond) {
                 if (n.isOuterMark()) {
                     const qsizetype table = previous ? tableOf(names, *previous) : -1;
-                    if (table < 0) unsupported(u"(+) on a column not qualified by a table of the FROM list"_s);
+                    if (table < 0) target_.refuse(u"(+) on a column not qualified by a table of the FROM list"_s);
                     if (outer && *outer != table)
                         throw DatabaseError(u"ORA-01468: a predicate may reference only one outer-joined table"_s);
                     outer = table;
@@ -211,6 +212,7 @@ private:
     }
 
     Nodes nodes_;
+    const Target& target_;
     bool isSelect_ = false;
     bool ordersOrGroups_ = false;
     std::optional<size_t> from_, where_, whereEnd_;
@@ -240,7 +242,7 @@ void rewriteTrim(Node& name, Node& group) {
 
 }  // namespace
 
-void rewriteOracleForms(Nodes& seq) {
+void rewriteOracleForms(Nodes& seq, const Target& target) {
     const std::vector<size_t> sig = significantNodes(seq);
     for (size_t s = 0; s + 1 < sig.size(); ++s) {
         if (seq[sig[s]].isWord(u"TRIM") && seq[sig[s + 1]].is(NK::Group)) rewriteTrim(seq[sig[s]], seq[sig[s + 1]]);
@@ -252,13 +254,13 @@ void rewriteOracleForms(Nodes& seq) {
     Nodes query;
     for (Node& n : seq) {
         if (n.is(NK::Keyword) && kSetOperators.contains(n.text.toUpper())) {
-            append(out, Query(std::exchange(query, {})).rewrite(compound));
+            append(out, Query(std::exchange(query, {}), target).rewrite(compound));
             out.push_back(std::move(n));
         } else {
             query.push_back(std::move(n));
         }
     }
-    append(out, Query(std::move(query)).rewrite(compound));
+    append(out, Query(std::move(query), target).rewrite(compound));
     seq = std::move(out);
 }
 

@@ -37,9 +37,11 @@ using NK = Node::Kind;
 // Positions of the nodes of `seq` that are not blanks or comments.
 std::vector<size_t> significantNodes(const std::vector<Node>& seq);
 
-// Rewrites Oracle's own query forms of one query level into SQLite's, in place:
+struct Target;
+
+// Rewrites Oracle's own query forms of one query level into standard SQL, in place:
 // outer joins written with (+) become LEFT JOINs, ROWNUM limits become LIMIT.
 // Raises a DatabaseError for a form the rewrite cannot express.
-void rewriteOracleForms(std::vector<Node>& seq);
+void rewriteOracleForms(std::vector<Node>& seq, const Target& target);
 
 }  // namespace platform::db::dialect

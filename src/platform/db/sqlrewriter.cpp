@@ -2,10 +2,12 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 #include "platform/db/expressiontypes.h"
 #include "platform/db/sqlnode.h"
+#include "platform/db/sqltarget.h"
 
 namespace platform::db::dialect {
 
@@ -35,8 +37,6 @@ const QSet<QString> kOrderByEnds = {
     u"GROUPS"_s, u"UNION"_s, u"MINUS"_s, u"INTERSECT"_s, u"EXCEPT"_s,
 };
 
-const QString kNextval = u"oracle_nextval('"_s;
-
 bool has(const std::function<bool(const QString&)>& predicate, const QString& name) {
     return predicate && predicate(name);
 }
@@ -45,8 +45,8 @@ bool has(const std::function<bool(const QString&)>& predicate, const QString& na
 // First pass: tokens to leaves, with parameters, hidden values and dotted names rewritten.
 class LeafBuilder {
 public:
-    LeafBuilder(std::span<const Token> tokens, const Catalog& catalog, QStringList& parameters)
-        : tokens_(tokens), catalog_(catalog), parameters_(parameters) {}
+    LeafBuilder(std::span<const Token> tokens, const Catalog& catalog, QStringList& parameters, const Target& target)
+        : tokens_(tokens), catalog_(catalog), parameters_(parameters), target_(target) {}
 
     std::vector<Node> run() {
         for (i_ = 0; i_ < tokens_.size();) step();
@@ -79,7 +79,7 @@ private:
             parameters_.append(key);
             index = parameters_.size() - 1;
         }
-        return u'?' + QString::number(index + 1);
+        return target_.parameterMark + QString::number(index + 1);
     }
 
     void step() {
@@ -106,10 +106,9 @@ private:
         const size_t end = dottedNameEnd(tokens_, i_, true);
         if (end - i_ > 1) return push(NK::Operand, dotted(end), end - i_);
         const Token& t = tokens_[i_];
-        if (t.kind == TK::QuotedName) return push(NK::Operand, t.text);
+        if (t.kind == TK::QuotedName) return push(NK::Operand, quotedName(t.text));
         const QString upper = t.text.toUpper();
-        // The bound time carries the date mark, so that SYSDATE reads as a date.
-        if (upper == u"SYSDATE") return push(NK::Operand, u"oracle_date("_s + parameter(u"__SYSDATE"_s) + u')');
+        if (upper == u"SYSDATE") return push(NK::Operand, sysdate());
         if (upper == u"USER" && !callFollows(i_ + 1)) return push(NK::Operand, parameter(u"__USER"_s));
         if (upper == u"CASE") return push(NK::Case, t.text);
         if (upper == u"END") return push(NK::CaseEnd, t.text);
@@ -121,15 +120,30 @@ private:
         push(kKeywords.contains(upper) ? NK::Keyword : NK::Operand, t.text);
     }
 
+    QString sysdate() {
+        const QString& text = target_.sysdate;
+        return text.contains(u"%1") ? text.arg(parameter(u"__SYSDATE"_s)) : text;
+    }
+
+    // Oracle folds plain names to upper case: "NAME" is the plain name.
+    QString quotedName(const QString& quoted) const {
+        const QString name = unquoteName(quoted);
+        const bool plain = !name.isEmpty() && name.front().isLetter() && name == name.toUpper() &&
+                           std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+        return target_.lowersQuotedNames && plain ? u'"' + name.toLower() + u'"' : quoted;
+    }
+
     // Oracle gives every NEXTVAL of one sequence in a row the same value: a sequence
-    // named n times tells oracle_nextval so, and it hands out each value n times.
+    // named n times tells the engine's nextval so, and it hands out each value n times.
     void countNextvals() {
         QHash<QString, int> counts;
         for (const Node& leaf : leaves_) {
-            if (leaf.text.startsWith(kNextval)) ++counts[leaf.text];
+            if (leaf.text.startsWith(target_.nextval)) ++counts[leaf.text];
         }
         for (Node& leaf : leaves_) {
             const int count = counts.value(leaf.text);
+            if (count > 1 && !target_.countsNextvals)
+                target_.refuse(u"NEXTVAL of one sequence twice in a statement"_s);
             if (count > 1) leaf.text.insert(leaf.text.size() - 1, u", "_s + QString::number(count));
         }
     }
@@ -144,12 +158,12 @@ private:
         const QString joined = parts.join(u'.');
         if (plain && parts.last().compare(u"NEXTVAL", Qt::CaseInsensitive) == 0) {
             const QString sequence = parts.mid(0, parts.size() - 1).join(u'.').toLower();
-            return kNextval + sequence + u"')"_s;
+            return target_.nextval + sequence + u"')"_s;
         }
         if (plain && parts.size() <= 3 && has(catalog_.isFunction, joined)) {
-            return engineName(joined) + (callFollows(end) ? QString() : u"()"_s);
+            return target_.routineName(joined) + (callFollows(end) ? QString() : u"()"_s);
         }
-        if (tokens_[i_].kind == TK::Word && tokens_[i_ + 2].kind == TK::Word &&
+        if (target_.flattensSchemas && tokens_[i_].kind == TK::Word && tokens_[i_ + 2].kind == TK::Word &&
             has(catalog_.isSchema, parts.first())) {
             parts.replace(1, engineName(parts[0] + u'.' + parts[1]));
             return parts.mid(1).join(u'.');
@@ -160,6 +174,7 @@ private:
     std::span<const Token> tokens_;
     const Catalog& catalog_;
     QStringList& parameters_;
+    const Target& target_;
     std::vector<Node> leaves_;
     size_t i_ = 0;
     bool seenSignificant_ = false;
@@ -199,7 +214,8 @@ const QSet<QString> kComparisons = {u"="_s, u"<>"_s, u"!="_s, u"<"_s, u">"_s, u"
 // sorts Nulls as Oracle does.
 class Emitter {
 public:
-    explicit Emitter(const std::vector<Node>& seq) : seq_(seq), sig_(significantNodes(seq)) {
+    Emitter(const std::vector<Node>& seq, const Target& target)
+        : seq_(seq), target_(target), sig_(significantNodes(seq)) {
         findExpressions();
         findOrderTerms();
     }
@@ -209,7 +225,7 @@ public:
         for (size_t i = 0; i < seq_.size(); ++i) {
             out += prefixes_.value(i);
             const auto replaced = replaced_.constFind(i);
-            out += replaced != replaced_.cend() ? *replaced : node(seq_[i]);
+            out += replaced != replaced_.cend() ? *replaced : node(seq_[i], target_);
             out += suffixes_.value(i);
         }
         return out;
@@ -228,10 +244,10 @@ private:
         size_t end = 0;
     };
 
-    static QString node(const Node& n) {
+    static QString node(const Node& n, const Target& target) {
         switch (n.kind) {
         case NK::Group:
-        case NK::Case: return n.text + Emitter(n.children).text() + n.close;
+        case NK::Case: return n.text + Emitter(n.children, target).text() + n.close;
         default: return n.text;
         }
     }
@@ -256,9 +272,9 @@ private:
             if (!next) break;
             if (at(*end).isSymbol(u"/")) {
                 // Oracle divides exactly, and raises an error for a zero divisor.
-                replaced_[sig_[*end]] = u"* 1.0 /"_s;
-                prefixes_[sig_[*end + 1]].prepend(u"oracle_divisor("_s);
-                suffixes_[sig_[*next - 1]] += u')';
+                replaced_[sig_[*end]] = target_.divide;
+                prefixes_[sig_[*end + 1]].prepend(target_.divisorOpen);
+                suffixes_[sig_[*next - 1]] += target_.divisorClose;
             }
             end = next;
         }
@@ -285,15 +301,35 @@ private:
         replaced_[sig_[s]] = text;
     }
 
-    // A run of || operators becomes one oracle_concat of everything before the run (the
-    // operators are left-associative) and each operand of the run.
+    // A run of || operators becomes one call (oracle_concat) of everything before the run
+    // (the operators are left-associative) and each operand of the run.
     void concatenations(const Sum& sum) {
         for (size_t k = 0; k < sum.ops.size(); ++k) {
             if (!at(sum.ops[k]).isSymbol(u"||")) continue;
-            prefixes_[sig_[sum.terms.front().first]].prepend(u"oracle_concat("_s);
-            for (; k < sum.ops.size() && at(sum.ops[k]).isSymbol(u"||"); ++k) replaceOperator(sum.ops[k], u", "_s);
-            suffixes_[sig_[sum.terms[k].last]] += u')';
+            if (k > 0 || isArithmetic(sum.terms[0])) writeNumber({sum.terms[0].first, sum.terms[k].last});
+            prefixes_[sig_[sum.terms.front().first]].prepend(target_.concatOpen);
+            for (; k < sum.ops.size() && at(sum.ops[k]).isSymbol(u"||"); ++k) {
+                replaceOperator(sum.ops[k], u", "_s);
+                if (isArithmetic(sum.terms[k + 1])) writeNumber(sum.terms[k + 1]);
+            }
+            suffixes_[sig_[sum.terms[k].last]] += target_.concatClose;
         }
+    }
+
+    // A number literal, a signed value or a product or quotient: what is surely a number.
+    bool isArithmetic(const Term& term) const {
+        const Node& first = at(term.first);
+        if (term.first == term.last) return first.is(NK::Operand) && (first.text.front().isDigit() || first.text.front() == u'.');
+        for (size_t s = term.first; s <= term.last; ++s) {
+            if (at(s).isSymbol(u"*") || at(s).isSymbol(u"/")) return true;
+        }
+        return first.isSign();
+    }
+
+    void writeNumber(const Term& operand) {
+        if (target_.numberTextOpen.isEmpty()) return;
+        prefixes_[sig_[operand.first]].prepend(target_.numberTextOpen);
+        suffixes_[sig_[operand.last]] += target_.numberTextClose;
     }
 
     bool isLone(const Sum& sum) const { return sum.terms.size() == 1 && sum.terms[0].first == sum.terms[0].last; }
@@ -329,7 +365,7 @@ private:
             const std::optional<Sum> right = sumAt(s + 1);
             if (!right) continue;
             concatenations(*right);
-            if (needsConversion(*left, *right) || needsConversion(*right, *left)) {
+            if (target_.convertsComparisons && (needsConversion(*left, *right) || needsConversion(*right, *left))) {
                 prefixes_[sig_[left->terms.front().first]].prepend(u"oracle_compare("_s);
                 const QString op = at(s).text;
                 replaceOperator(s, u", "_s);
@@ -363,17 +399,19 @@ private:
     }
 
     const std::vector<Node>& seq_;
+    const Target& target_;
     const std::vector<size_t> sig_;
     // By position in seq_: text before a node, in place of it, after it.
     QHash<size_t, QString> prefixes_, replaced_, suffixes_;
 };
 
-// Third pass: the Oracle forms of every query level, innermost first.
-void rewriteForms(std::vector<Node>& seq) {
+// Third pass: the Oracle forms of every query level, innermost first, then the engine's.
+void rewriteForms(std::vector<Node>& seq, const Target& target) {
     for (Node& n : seq) {
-        if (n.is(NK::Group) || n.is(NK::Case)) rewriteForms(n.children);
+        if (n.is(NK::Group) || n.is(NK::Case)) rewriteForms(n.children, target);
     }
-    rewriteOracleForms(seq);
+    rewriteOracleForms(seq, target);
+    if (target.forms) target.forms(seq, target);
 }
 
 }  // namespace
@@ -386,14 +424,15 @@ std::vector<size_t> significantNodes(const std::vector<Node>& seq) {
     return out;
 }
 
-QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringList& parameters,
+QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringList& parameters, const Target& target,
                 std::vector<std::optional<ColumnType>>* columnTypes) {
-    std::vector<Node> leaves = LeafBuilder(tokens, catalog, parameters).run();
+    std::vector<Node> leaves = LeafBuilder(tokens, catalog, parameters, target).run();
     size_t i = 0;
     std::vector<Node> tree = buildTree(leaves, i, std::nullopt);
-    rewriteForms(tree);
-    if (columnTypes) *columnTypes = typeSelectList(tree, catalog);
-    return Emitter(tree).text();
+    rewriteForms(tree, target);
+    if (target.finish) target.finish(tree);
+    if (columnTypes) *columnTypes = typeSelectList(tree, catalog, target);
+    return Emitter(tree, target).text();
 }
 
 }  // namespace platform::db::dialect

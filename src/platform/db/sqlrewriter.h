@@ -1,6 +1,6 @@
 #pragma once
 
-// Internal to platform/db: rewrites one Oracle statement or expression into SQLite text.
+// Internal to platform/db: rewrites one Oracle statement or expression into an engine's text.
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +14,9 @@ namespace platform::db::dialect {
 // Parameters are numbered by their position in `parameters`, which the statements of
 // one block share, so one list of values serves all of them.
 // With `columnTypes`, the statement's select list is typed (see typeSelectList).
-QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringList& parameters,
+struct Target;
+
+QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringList& parameters, const Target& target,
                 std::vector<std::optional<ColumnType>>* columnTypes = nullptr);
 
 }  // namespace platform::db::dialect

@@ -1,0 +1,65 @@
+#include "platform/db/pgdialect.h"
+
+#include "platform/db/pgddl.h"
+#include "platform/db/pgforms.h"
+#include "platform/db/sqltarget.h"
+
+namespace platform::db::dialect::pg {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const Target& pgTarget() {
+    static const Target target{
+        .where = u"on the server database"_s,
+        .parameterMark = u'$',
+        .sysdate = u"oracle.sysdate()"_s,
+        .nextval = u"nextval('"_s,
+        .countsNextvals = false,
+        .flattensSchemas = false,
+        .lowersQuotedNames = true,
+        .routineName = routineName,
+        // concat skips Nulls; Oracle's result is Null only when every piece is, and
+        // then concat gives the empty text, which is Oracle's Null.
+        .concatOpen = u"NULLIF(concat("_s,
+        .concatClose = u"), '')"_s,
+        // orafce's TO_CHAR drops the trailing zeros of a scale; Oracle also drops the 0 before the point.
+        .numberTextOpen = u"regexp_replace(oracle.to_char("_s,
+        .numberTextClose = u"), '^(-?)0[.]', '\\1.')"_s,
+        // A numeric divisor keeps integer / integer from truncating.
+        .divide = u"/"_s,
+        .divisorOpen = u"("_s,
+        .divisorClose = u")::numeric"_s,
+        .convertsComparisons = false,
+        .typesSelectList = true,
+        .marksDates = false,
+        .numbersTextColumns = true,
+        .forms = rewriteForms,
+        .finish = typeLooseParameters,
+        .call = [](const QString& routine, const QString& args) {
+            return BlockStep{BlockStep::Kind::Sql, {}, u"SELECT "_s + routineName(routine) + u'(' + args + u')'};
+        },
+        .assign = [](const QString& variable, const QString& value) {
+            return BlockStep{BlockStep::Kind::Sql, {},
+                             u"SELECT set_config('"_s + variable.toLower() + u"', ("_s + value + u")::text, false)"_s};
+        },
+    };
+    return target;
+}
+
+}  // namespace
+
+QString routineName(const QString& dotted) {
+    QStringList parts = dotted.toLower().split(u'.');
+    if (parts.size() == 3) parts = {parts[0], parts[1] + u"__"_s + parts[2]};
+    return parts.join(u'.');
+}
+
+Translation translate(const QString& oracleSql, const Catalog& catalog) {
+    Translation out = translateTokens(ddlTokens(tokenize(oracleSql)), catalog, pgTarget());
+    if (out.kind == StatementKind::CreateSequence) out.sql = createSequenceSql(out.sequence, out.startWith);
+    return out;
+}
+
+}  // namespace platform::db::dialect::pg

@@ -1,0 +1,179 @@
+#include "platform/db/pgforms.h"
+
+#include <QRegularExpression>
+#include <QHash>
+#include <QSet>
+
+#include "platform/db/sqltarget.h"
+
+namespace platform::db::dialect::pg {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Nodes = std::vector<Node>;
+
+Node blank() { return {NK::Trivia, u" "_s, {}, {}}; }
+Node keyword(const QString& text) { return {NK::Keyword, text, {}, {}}; }
+Node operand(const QString& text) { return {NK::Operand, text, {}, {}}; }
+Node comma() { return {NK::Symbol, u","_s, {}, {}}; }
+Node group(Nodes children) { return {NK::Group, u"("_s, u")"_s, std::move(children)}; }
+
+// Words after which a FROM list has ended.
+const QSet<QString> kFromEnds = {
+    u"WHERE"_s, u"GROUP"_s,  u"ORDER"_s,  u"HAVING"_s, u"CONNECT"_s, u"START"_s,     u"UNION"_s,
+    u"EXCEPT"_s, u"INTERSECT"_s, u"LIMIT"_s, u"FETCH"_s, u"OFFSET"_s, u"FOR"_s, u"RETURNING"_s,
+};
+
+// The arguments of a call, split at its own commas, blanks around each dropped.
+std::vector<Nodes> arguments(const Node& call) {
+    std::vector<Nodes> out(1);
+    for (const Node& n : call.children) {
+        if (n.isSymbol(u",")) out.emplace_back();
+        else out.back().push_back(n);
+    }
+    for (Nodes& arg : out) {
+        while (!arg.empty() && arg.front().is(NK::Trivia)) arg.erase(arg.begin());
+        while (!arg.empty() && arg.back().is(NK::Trivia)) arg.pop_back();
+    }
+    return out;
+}
+
+void append(Nodes& to, const Nodes& nodes) { to.insert(to.end(), nodes.begin(), nodes.end()); }
+
+// The text inside a lone text literal; none for anything else.
+std::optional<QString> literal(const Nodes& arg) {
+    if (arg.size() != 1 || !arg[0].is(NK::Operand) || !arg[0].text.startsWith(u'\'')) return std::nullopt;
+    return arg[0].text.mid(1, arg[0].text.size() - 2).replace(u"''"_s, u"'"_s);
+}
+
+QString quoted(const QString& text) { return u'\'' + QString(text).replace(u'\'', u"''"_s) + u'\''; }
+
+// DECODE(x, a1, r1, ..., d): Oracle matches Null with Null.
+void rewriteDecode(Node& name, Node& call) {
+    const std::vector<Nodes> args = arguments(call);
+    if (args.size() < 3) return;
+    Nodes cases;
+    for (size_t i = 1; i + 1 < args.size(); i += 2) {
+        append(cases, {blank(), keyword(u"WHEN"_s), blank()});
+        append(cases, args[0]);
+        append(cases, {blank(), keyword(u"IS NOT DISTINCT FROM"_s), blank()});
+        append(cases, args[i]);
+        append(cases, {blank(), keyword(u"THEN"_s), blank()});
+        append(cases, args[i + 1]);
+    }
+    if (args.size() % 2 == 0) {
+        append(cases, {blank(), keyword(u"ELSE"_s), blank()});
+        append(cases, args.back());
+    }
+    cases.push_back(blank());
+    name = {NK::Case, u"CASE"_s, u"END"_s, std::move(cases)};
+    call = {NK::Trivia, QString(), {}, {}};
+}
+
+// TO_CHAR(n, format, 'NLS_NUMERIC_CHARACTERS=''dg''') writes the format's D and G as
+// PostgreSQL's fixed '.' and ',' and swaps in the separators asked for.
+void rewriteToChar(Node& name, Node& call, const Target& target) {
+    const std::vector<Nodes> args = arguments(call);
+    if (args.size() != 3) return;
+    static const QRegularExpression kNls(u"^\\s*NLS_NUMERIC_CHARACTERS\\s*=\\s*'(.)(.)'\\s*$"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    const std::optional<QString> nls = literal(args[2]);
+    const QRegularExpressionMatch match = nls ? kNls.match(*nls) : QRegularExpressionMatch();
+    const std::optional<QString> format = literal(args[1]);
+    if (!match.hasMatch() || !format)
+        target.refuse(u"TO_CHAR with NLS parameters other than a literal NLS_NUMERIC_CHARACTERS and format"_s);
+    QString fixed;
+    bool separators = false, marks = false, inQuotes = false;
+    for (const QChar c : *format) {
+        inQuotes = inQuotes != (c == u'"');
+        const QChar upper = c.toUpper();
+        separators = separators || (!inQuotes && (upper == u'D' || upper == u'G'));
+        marks = marks || (!inQuotes && (c == u'.' || c == u','));
+        fixed += inQuotes ? c : upper == u'D' ? u'.' : upper == u'G' ? u',' : c;
+    }
+    if (separators && marks) target.refuse(u"TO_CHAR with both D or G and a period or comma in the format"_s);
+    Nodes toChar = args[0];
+    append(toChar, {comma(), blank(), operand(quoted(separators ? fixed : *format))});
+    if (!separators) {
+        call.children = std::move(toChar);
+        return;
+    }
+    name.text = u"translate"_s;
+    call.children = {operand(u"to_char"_s), group(std::move(toChar)), comma(), blank(), operand(u"'.,'"_s),
+                     comma(), blank(), operand(quoted(match.captured(1) + match.captured(2)))};
+}
+
+bool isSubquery(const Node& n) {
+    if (!n.is(NK::Group)) return false;
+    for (const Node& c : n.children) {
+        if (!c.is(NK::Trivia)) return c.isWord(u"SELECT") || c.isWord(u"WITH");
+    }
+    return false;
+}
+
+// PostgreSQL wants an alias for every subquery in FROM.
+void aliasSubqueries(Nodes& seq) {
+    const std::vector<size_t> sig = significantNodes(seq);
+    std::vector<size_t> unaliased;
+    bool inFrom = false;
+    for (size_t s = 0; s < sig.size(); ++s) {
+        const Node& n = seq[sig[s]];
+        if (n.isWord(u"FROM") && n.is(NK::Keyword)) inFrom = true;
+        if (n.is(NK::Keyword) && kFromEnds.contains(n.text.toUpper())) inFrom = false;
+        if (!inFrom || s == 0 || !isSubquery(n)) continue;
+        const Node& before = seq[sig[s - 1]];
+        if (!before.isWord(u"FROM") && !before.isWord(u"JOIN") && !before.isSymbol(u",")) continue;
+        const Node* after = s + 1 < sig.size() ? &seq[sig[s + 1]] : nullptr;
+        if (!after || !(after->is(NK::Operand) || after->isWord(u"AS"))) unaliased.push_back(sig[s]);
+    }
+    for (size_t k = unaliased.size(); k-- > 0;) {
+        const Nodes alias = {blank(), operand(u"subquery"_s + QString::number(k + 1))};
+        seq.insert(seq.begin() + qsizetype(unaliased[k]) + 1, alias.begin(), alias.end());
+    }
+}
+
+bool isParameter(const Node& n) { return n.is(NK::Operand) && n.text.startsWith(u'$'); }
+
+// Each parameter occurrence in `seq` and below, with whether its place tells its type.
+void findParameters(Nodes& seq, QHash<QString, bool>& told, std::vector<Node*>& loose) {
+    const std::vector<size_t> sig = significantNodes(seq);
+    for (size_t s = 0; s < sig.size(); ++s) {
+        Node& n = seq[sig[s]];
+        if (n.is(NK::Group) || n.is(NK::Case)) findParameters(n.children, told, loose);
+        if (!isParameter(n)) continue;
+        const bool concatenated = (s > 0 && seq[sig[s - 1]].isSymbol(u"||")) ||
+                                  (s + 1 < sig.size() && seq[sig[s + 1]].isSymbol(u"||"));
+        const auto word = [&](size_t k, QStringView w) { return k < sig.size() && seq[sig[k]].isWord(w); };
+        const bool nullTest = word(s + 1, u"IS") && (word(s + 2, u"NULL") || (word(s + 2, u"NOT") && word(s + 3, u"NULL")));
+        if (concatenated || nullTest) loose.push_back(&n);
+        else told[n.text] = true;
+    }
+}
+
+}  // namespace
+
+void typeLooseParameters(Nodes& tree) {
+    QHash<QString, bool> told;
+    std::vector<Node*> loose;
+    findParameters(tree, told, loose);
+    for (Node* n : loose) {
+        if (!told.value(n->text)) n->text += u"::text"_s;
+    }
+}
+
+void rewriteForms(Nodes& seq, const Target& target) {
+    const std::vector<size_t> sig = significantNodes(seq);
+    for (size_t s = 0; s + 1 < sig.size(); ++s) {
+        Node& name = seq[sig[s]];
+        Node& call = seq[sig[s + 1]];
+        if (!name.is(NK::Operand) || !call.is(NK::Group)) continue;
+        if (name.isWord(u"NVL")) name.text = u"COALESCE"_s;
+        else if (name.isWord(u"DECODE")) rewriteDecode(name, call);
+        else if (name.isWord(u"TO_CHAR")) rewriteToChar(name, call, target);
+    }
+    aliasSubqueries(seq);
+}
+
+}  // namespace platform::db::dialect::pg

@@ -1,0 +1,25 @@
+#pragma once
+
+// Internal to platform/db: the forms of one query level that PostgreSQL writes
+// differently from Oracle, beyond the forms both engines share.
+
+#include <vector>
+
+#include "platform/db/sqlnode.h"
+
+namespace platform::db::dialect {
+struct Target;
+}
+
+namespace platform::db::dialect::pg {
+
+// NVL becomes COALESCE, DECODE a CASE, TO_CHAR with NLS_NUMERIC_CHARACTERS a TO_CHAR
+// with the separators swapped in, and a subquery in FROM without an alias gets one.
+void rewriteForms(std::vector<Node>& seq, const Target& target);
+
+// Text parameters travel with no type, so that the server converts them as Oracle
+// does where the statement tells the type. A parameter used only where nothing tells
+// it (an operand of IS NULL or ||) is read as text.
+void typeLooseParameters(std::vector<Node>& tree);
+
+}  // namespace platform::db::dialect::pg

@@ -1,0 +1,70 @@
+#pragma once
+
+// Internal to platform/db: what the Oracle statement rewriter writes differently for
+// each engine. The analysis of a statement is shared; a Target only spells the result.
+
+#include <QString>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "platform/db/dialect.h"
+#include "platform/db/sqlnode.h"
+#include "platform/db/sqltokenizer.h"
+
+namespace platform::db::dialect {
+
+struct Target {
+    // Ends the refusal "Unsupported <where>: <what>".
+    QString where;
+    // A parameter is written this mark and its 1-based number.
+    QChar parameterMark;
+    // The text of SYSDATE; "%1" stands for the hidden parameter "__SYSDATE".
+    QString sysdate;
+    // Opens the next value of a sequence; the sequence's lower-case name and "')" follow.
+    QString nextval;
+    // The engine's nextval takes the count of mentions of one sequence in a row and hands
+    // out each value that often; without it, a second mention is refused.
+    bool countsNextvals = false;
+    // Tables of a schema are named schema__table in one namespace.
+    bool flattensSchemas = false;
+    // A double-quoted upper-case name is written in lower case (the engine folds plain
+    // names to lower case, Oracle to upper case).
+    bool lowersQuotedNames = false;
+    // The engine name of a host routine called in SQL.
+    QString (*routineName)(const QString& dotted) = nullptr;
+    // a || b || c as a call: open, separator, close.
+    QString concatOpen, concatClose;
+    // Wraps an arithmetic operand of || so that the number is written as Oracle writes
+    // it (empty: the concatenation call does so itself).
+    QString numberTextOpen, numberTextClose;
+    // a / b becomes a <divide> <divisorOpen> b <divisorClose>.
+    QString divide, divisorOpen, divisorClose;
+    // A text compared with a computed value is converted by oracle_compare.
+    bool convertsComparisons = false;
+    // The select list's Oracle types are worked out from the statement.
+    bool typesSelectList = false;
+    // Date columns read by functions and compared with texts get the date mark (oracle_date).
+    bool marksDates = false;
+    // A text column compared with a number literal in a WHERE clause is read as a number.
+    bool numbersTextColumns = false;
+    // The engine's own forms of one query level, after Oracle's forms (may be empty).
+    std::function<void(std::vector<Node>& seq, const Target& target)> forms;
+    // The engine's own changes to the whole statement's tree, before it is written (may be empty).
+    std::function<void(std::vector<Node>& tree)> finish;
+    // Block steps: a call of a host routine with its rewritten arguments (empty: none)
+    // and an assignment of a package variable with its rewritten value.
+    std::function<BlockStep(const QString& routine, const QString& args)> call;
+    std::function<BlockStep(const QString& variable, const QString& value)> assign;
+
+    // Raises the DatabaseError "Unsupported <where>: <what>".
+    [[noreturn]] void refuse(const QString& what) const;
+};
+
+// The embedded engine: SQLite with the Oracle functions of oraclefunctions.
+const Target& sqliteTarget();
+
+// Translates a tokenized statement for `target`.
+Translation translateTokens(std::span<const Token> tokens, const Catalog& catalog, const Target& target);
+
+}  // namespace platform::db::dialect
