@@ -130,7 +130,7 @@ void Connection::close() {
 
 void Connection::setServerClockSkew(double days) {
     if (impl_->server && days != 0) {
-        throw DatabaseError(QStringLiteral("A server clock skew is not supported on the server engine"));
+        throw DatabaseError(QStringLiteral("Unsupported on the server database: a server clock skew"));
     }
     impl_->clockSkew = days;
 }

@@ -69,4 +69,8 @@ Result PgConnection::execPrepared(const QByteArray& name, const Params& params) 
                                 a.lengths.data(), nullptr, 0));
 }
 
+Result PgConnection::describePrepared(const QByteArray& name) {
+    return check(PQdescribePrepared(conn_, name.constData()));
+}
+
 }  // namespace platform::db::pg

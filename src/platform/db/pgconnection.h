@@ -44,6 +44,8 @@ public:
     Result execParams(const QString& sql, const Params& params);
     void prepare(const QByteArray& name, const QString& sql, const std::vector<Oid>& types);
     Result execPrepared(const QByteArray& name, const Params& params);
+    // The parameter and result column types of a prepared statement.
+    Result describePrepared(const QByteArray& name);
 
 private:
     Result check(PGresult* result);

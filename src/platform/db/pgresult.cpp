@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/db/columntypes.h"
+#include "platform/db/errors.h"
 #include "platform/db/resultreader.h"
 #include "platform/db/pgvalues.h"
 #include "platform/db/typedvalue.h"
@@ -11,8 +12,14 @@ namespace platform::db::pg {
 
 namespace {
 
+constexpr Oid kIntervalOid = 1186;
+
 ColumnInfo describe(const PGresult* result, int column, const QSet<QString>& quotedIdentifiers,
                     ServerTypes& types, PgConnection& connection, QSet<QString>& taken) {
+    // Oracle's difference of two dates is a number of days; the server's is an interval.
+    if (PQftype(result, column) == kIntervalOid) {
+        throw DatabaseError(QStringLiteral("Unsupported on the server database: a difference of two dates"));
+    }
     QString name = QString::fromUtf8(PQfname(result, column));
     if (!quotedIdentifiers.contains(name)) name = name.toUpper();
     ColumnInfo info{uniqueColumnName(name, taken), kAllNullColumnType, 0};

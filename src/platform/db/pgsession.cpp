@@ -5,7 +5,7 @@
 #include "platform/db/bindvalues.h"
 #include "platform/db/pgerrors.h"
 #include "platform/db/pgresult.h"
-#include "platform/db/pgtemporarytranslation.h"
+#include "platform/db/pgdialect.h"
 #include "platform/db/pgvalues.h"
 
 namespace platform::db::pg {
@@ -20,7 +20,7 @@ constexpr size_t kTranslationCacheLimit = 1000;
 constexpr qsizetype kPreparedLimit = 1000;
 
 const QString kSetUp = QStringLiteral(
-    "SET search_path = \"$user\", oracle, pg_catalog, public; SET DateStyle = ISO; SET extra_float_digits = 3");
+    "SET search_path = \"$user\", oracle, pg_catalog, public; SET DateStyle = 'ISO, DMY'; SET extra_float_digits = 3");
 
 // The prepared statement's key: its text and its parameters' types.
 QByteArray preparedKey(const QString& sql, const std::vector<Oid>& types) {
@@ -87,9 +87,9 @@ PgSession::TranslationPtr PgSession::translate(const QString& sql) {
         [this](const QString& dotted) { return hasFunction(dotted); },
         [this](const QString& schema) { return hasSchema(schema); },
         [this](const QString& dotted) { return hasProcedure(dotted); },
-        [](const QString&) { return QStringList(); },
+        [this](const QString& serverSql) { return declaredTypes(serverSql); },
     };
-    auto translation = std::make_shared<const dialect::Translation>(dialect::pg::translateTemporary(sql, names));
+    auto translation = std::make_shared<const dialect::Translation>(dialect::pg::translate(sql, names));
     if (translations_.size() >= kTranslationCacheLimit) translations_.clear();
     translations_.emplace(sql, translation);
     return translation;
@@ -108,6 +108,25 @@ Params PgSession::bindings(const dialect::Translation& t, const std::vector<Bind
         }
     }
     return values;
+}
+
+// Described without running: a statement that does not compile has none. A failed
+// prepare would end the transaction around it, hence its own savepoint.
+QStringList PgSession::declaredTypes(const QString& sql) {
+    QStringList types;
+    if (depth_ > 0) conn_->exec(QStringLiteral("SAVEPOINT describe"));
+    try {
+        conn_->prepare({}, sql, {});
+        const Result described = conn_->describePrepared({});
+        for (int c = 0; c < PQnfields(described.get()); ++c) {
+            types << types_.oracleType(*conn_, PQftype(described.get(), c), PQfmod(described.get(), c));
+        }
+    } catch (const ServerError& e) {
+        if (e.connectionLost) throw;
+        if (depth_ > 0) conn_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT describe"));
+    }
+    if (depth_ > 0) conn_->exec(QStringLiteral("RELEASE SAVEPOINT describe"));
+    return types;
 }
 
 Result PgSession::query(const QString& sql, const std::vector<QString>& texts) {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,6 +73,9 @@ private:
     [[noreturn]] void raiseLost() const;
 
     TranslationPtr translate(const QString& sql);
+    // The Oracle declared types of a server statement's result columns, for the
+    // translation's typing.
+    QStringList declaredTypes(const QString& sql);
     Params bindings(const dialect::Translation& t, const std::vector<BindValue>& params, const QString& user) const;
     // Runs a translated statement, under a savepoint of its own inside a transaction.
     ResultSet run(const dialect::Translation& t, const Params& values);

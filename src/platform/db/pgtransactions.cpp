@@ -75,7 +75,7 @@ void PgSession::rollbackAll() {
 // COMMIT and ROLLBACK end the whole transaction, as in Oracle.
 void PgSession::endTransaction(const dialect::Translation& t) {
     const auto end = transactionEnd(t);
-    if (!end) throw DatabaseError(QStringLiteral("Unsupported on the server engine: ") + t.sql.simplified());
+    if (!end) throw DatabaseError(QStringLiteral("Unsupported on the server database: ") + t.sql.simplified());
     if (*end == TransactionEnd::Commit) return commitAll();
     rollbackAll();
 }
@@ -111,7 +111,7 @@ public:
 
     void runStep(const BlockStep& step) override {
         if (step.kind != BlockStep::Kind::Sql) {
-            throw DatabaseError(QStringLiteral("Unsupported on the server engine: a block step for ") + step.target);
+            throw DatabaseError(QStringLiteral("Unsupported on the server database: a block step for ") + step.target);
         }
         const Result result = session_.runPrepared(step.sql, values_);
         session_.rememberSetting(step.sql, result.get());
