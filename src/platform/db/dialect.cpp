@@ -257,6 +257,7 @@ const Target& sqliteTarget() {
         .sysdate = u"oracle_date(%1)"_s,
         .nextval = u"oracle_nextval('"_s,
         .countsNextvals = true,
+        .currval = {},
         .flattensSchemas = true,
         .lowersQuotedNames = false,
         .routineName = engineName,

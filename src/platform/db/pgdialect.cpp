@@ -17,6 +17,8 @@ const Target& pgTarget() {
         .sysdate = u"oracle.sysdate()"_s,
         .nextval = u"nextval('"_s,
         .countsNextvals = false,
+        // PostgreSQL computes a row's values from left to right, the first mention first.
+        .currval = u"currval('"_s,
         .flattensSchemas = false,
         .lowersQuotedNames = true,
         .routineName = routineName,

@@ -23,9 +23,11 @@ struct Target {
     QString sysdate;
     // Opens the next value of a sequence; the sequence's lower-case name and "')" follow.
     QString nextval;
-    // The engine's nextval takes the count of mentions of one sequence in a row and hands
-    // out each value that often; without it, a second mention is refused.
+    // Oracle gives every NEXTVAL of one sequence in a row one value. Either the engine's
+    // nextval takes the count of mentions and hands out each value that often, or the
+    // mentions after the first read the sequence's current value with `currval`.
     bool countsNextvals = false;
+    QString currval;
     // Tables of a schema are named schema__table in one namespace.
     bool flattensSchemas = false;
     // A double-quoted upper-case name is written in lower case (the engine folds plain
