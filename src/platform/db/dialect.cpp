@@ -271,6 +271,7 @@ const Target& sqliteTarget() {
         .convertsComparisons = true,
         .typesSelectList = true,
         .marksDates = true,
+        .dateDifferenceCast = {},
         .numbersTextColumns = false,
         .forms = {},
         .finish = {},

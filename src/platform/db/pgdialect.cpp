@@ -36,6 +36,8 @@ const Target& pgTarget() {
         .convertsComparisons = false,
         .typesSelectList = true,
         .marksDates = false,
+        // timestamp - timestamp is an interval; orafce's DATE - DATE is Oracle's days.
+        .dateDifferenceCast = u"::oracle.date"_s,
         .numbersTextColumns = true,
         .forms = rewriteForms,
         .finish = typeLooseParameters,

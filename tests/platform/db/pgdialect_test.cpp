@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
 TEST(PgTranslate, ColumnTypesTellNumbersInConcatenationsAndTextsComparedWithNumbers) {
     Catalog catalog = sampleCatalog();
     catalog.declaredTypes = [](const QString& probe) {
-        const QHash<QString, QString> types = {{"peso", "NUMBER(10,3)"}, {"codigo", "VARCHAR2(10)"}, {"nome", "VARCHAR2(30)"}};
+        const QHash<QString, QString> types = {
+            {"peso", "NUMBER(10,3)"}, {"codigo", "VARCHAR2(10)"}, {"nome", "VARCHAR2(30)"}, {"d", "DATE"}};
         QStringList out;
         for (const QString& column : probe.mid(7, probe.indexOf(" FROM ") - 7).split(", ")) out << types.value(column);
         return out;
@@ -115,6 +116,9 @@ TEST(PgTranslate, ColumnTypesTellNumbersInConcatenationsAndTextsComparedWithNumb
     const Translation t = pg::translate("select 'P:' || peso, nome || '' from t where codigo = 12 and (5 < codigo or nome = 1)", catalog);
     EXPECT_EQ(str(t.sql), "select NULLIF(concat('P:', regexp_replace(oracle.to_char(peso), '^(-?)0[.]', '\\1.')), ''), "
                           "NULLIF(concat(nome, NULL), '') from t where (codigo)::numeric = 12 and (5 < (codigo)::numeric or (nome)::numeric = 1)");
+    // a difference of dates is a number of days, a date minus a number a date
+    EXPECT_EQ(str(pg::translate("select d - trunc(d), d - 1 from t where d - 1 - d > -1", catalog).sql),
+              "select (d)::oracle.date - (trunc(d))::oracle.date, d - 1 from t where (d - 1)::oracle.date - (d)::oracle.date > -1");
 }
 
 using K = BlockStep::Kind;
