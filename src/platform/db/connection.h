@@ -36,12 +36,17 @@ struct BindValue {
 using RoutineArgs = std::vector<Variant>;
 using Routine = std::function<Variant(Connection& connection, const RoutineArgs& args)>;
 
+// The engine behind a connection: the embedded one (SQLite) or a PostgreSQL server. Only
+// the host side (the host database, the host application, tests) asks.
+enum class Engine { Embedded, PostgreSQL };
+
 // One session of the database engine. The GUI thread and worker threads share it:
 // every statement and transaction is serialised on the connection's lock.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     using Handle = void*;
 
+    // A "postgresql://" or "postgres://" URI opens a session on that PostgreSQL server;
     // ":memory:" opens a private in-memory database; any other text is a file path.
     static std::shared_ptr<Connection> open(const QString& path);
     // The live connection behind a handle; an unknown handle raises a DatabaseError.
@@ -57,6 +62,7 @@ public:
 
     Handle handle() const;
     QString path() const;
+    Engine engine() const;
     bool isOpen() const;
     void close();
 
@@ -69,6 +75,8 @@ public:
 
     // Dotted names (schema.package.name or schema.name), letter case ignored.
     // Functions can be called from SQL and blocks, procedures only from blocks.
+    // On the server engine routines are server functions: registering one raises a
+    // DatabaseError, and the has… questions are answered from the server's catalog.
     void registerFunction(const QString& dottedName, Routine routine);
     void registerProcedure(const QString& dottedName, Routine routine);
     bool hasFunction(const QString& dottedName) const;
@@ -89,7 +97,8 @@ public:
     ResultSet execute(const QString& sql, const std::vector<BindValue>& params = {});
 
     // The embedded server's clock is this machine's; a skew (days) lets a station see a
-    // server whose clock differs, as a remote server's may.
+    // server whose clock differs, as a remote server's may. The server engine has a
+    // clock of its own: a skew other than 0 raises a DatabaseError there.
     void setServerClockSkew(double days);
     // The session's language of month and day names in dates (TO_CHAR with MONTH, DAY, …):
     // 1 Portuguese (the default), 2 Spanish, 3 English, as the host hands LANGUAGE over.

@@ -20,12 +20,18 @@
 
 namespace platform::db {
 
+namespace pg {
+class PgSession;
+}
+
 struct Connection::Impl {
     using TranslationPtr = std::shared_ptr<const dialect::Translation>;
     // Statement texts in use at one time on a station stay well below this.
     static constexpr std::size_t kCachedStatements = 128;
 
     Connection* self = nullptr;
+    // The server engine's session; none for the embedded engine, whose state is the rest.
+    std::unique_ptr<pg::PgSession> server;
     Handle handle = nullptr;
     QString path;
     SqliteDb db;

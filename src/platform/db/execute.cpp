@@ -1,11 +1,13 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
-#include <map>
 
+#include "platform/db/bindvalues.h"
 #include "platform/db/connectionimpl.h"
 #include "platform/db/errors.h"
+#include "platform/db/pgsession.h"
 #include "platform/db/resultreader.h"
+#include "platform/db/sessionoptions.h"
 #include "platform/db/sqlitestatement.h"
 
 namespace platform::db {
@@ -26,28 +28,6 @@ SqlValue sysdate(double skewDays) {
     const QTime t = now.time();
     const QDateTime second(now.date(), QTime(t.hour(), t.minute(), t.second()));
     return toSqlValue(Variant(DateTime::fromLocal(second)));
-}
-
-char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-// Equal without regard to case, as QString::compare has it; Qt's case folding costs
-// more than the rest of a statement's binding, so ASCII names skip it.
-bool sameName(QStringView a, QStringView b) {
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        if (x >= 0x80 || y >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
-        if (asciiLower(x) != asciiLower(y)) return false;
-    }
-    return true;
-}
-
-const BindValue* findParam(const std::vector<BindValue>& params, const QString& name) {
-    for (const BindValue& p : params) {
-        if (sameName(p.name, name)) return &p;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -75,7 +55,7 @@ std::vector<SqlValue> Connection::Impl::bindings(const dialect::Translation& t,
             values.push_back(sysdate(clockSkew.load()));
         } else if (name == kUser) {
             values.push_back(toSqlValue(Variant(user), ftString));
-        } else if (const BindValue* p = findParam(params, name)) {
+        } else if (const BindValue* p = findBindValue(params, name)) {
             values.push_back(toSqlValue(p->value, p->type));
         } else {
             throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound"));
@@ -139,31 +119,18 @@ void Connection::Impl::setRole(const dialect::Translation& t) {
         (*routine)(*self, {Variant(t.role), Variant(t.password)});
     } catch (const Exception& e) {
         if (t.password.isEmpty() || !e.message().contains(t.password)) throw;
-        QString message = e.message();
-        throw DatabaseError(message.replace(t.password, QStringLiteral("********")));
+        throw DatabaseError(withoutPassword(e.message(), t.password));
     }
 }
 
-// COMMIT_WAIT: whether a commit waits until its changes are on the disk. Without waiting
-// the database stays whole after a crash, but a power failure may lose the last commits.
 void Connection::Impl::alterSession(const dialect::Translation& t) {
-    static const std::map<QString, QString> kSynchronous = {
-        {QStringLiteral("WAIT"), QStringLiteral("FULL")},
-        {QStringLiteral("FORCE_WAIT"), QStringLiteral("FULL")},
-        {QStringLiteral("NOWAIT"), QStringLiteral("NORMAL")}};
-    if (t.option != QLatin1String("COMMIT_WAIT")) {
-        throw DatabaseError(QStringLiteral("ORA-02248: invalid option for ALTER SESSION"));
-    }
-    const auto it = kSynchronous.find(t.value);
-    if (it == kSynchronous.end()) {
-        throw DatabaseError(QStringLiteral("ORA-02097: parameter cannot be modified because specified value is invalid"));
-    }
-    db.exec(QStringLiteral("PRAGMA synchronous=") + it->second);
+    db.exec(QStringLiteral("PRAGMA synchronous=") + (commitWaits(t) ? QStringLiteral("FULL") : QStringLiteral("NORMAL")));
 }
 
 ResultSet Connection::execute(const QString& sql, const std::vector<BindValue>& params) {
     auto guard = lock();
     impl_->checkOpen();
+    if (impl_->server) return impl_->server->execute(sql, params, impl_->user);
     const auto t = impl_->translate(sql);
     const std::vector<SqlValue> values = impl_->bindings(*t, params);
     switch (t->kind) {

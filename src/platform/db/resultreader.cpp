@@ -66,15 +66,6 @@ Variant readValue(sqlite3_stmt* stmt, int column, int storage, ValueClass family
     return readNumber(stmt, column, family);
 }
 
-QString uniqueName(const QString& name, QSet<QString>& taken) {
-    QString result = name;
-    for (int k = 1; taken.contains(result.toUpper()); ++k) {
-        result = name + QLatin1Char('_') + QString::number(k);
-    }
-    taken.insert(result.toUpper());
-    return result;
-}
-
 ResultColumns describe(const SqliteStatement& statement, const QSet<QString>& quotedIdentifiers,
                        const std::vector<std::optional<ColumnType>>& types) {
     const bool typed = types.size() == static_cast<size_t>(statement.columnCount());
@@ -83,7 +74,7 @@ ResultColumns describe(const SqliteStatement& statement, const QSet<QString>& qu
     for (int i = 0; i < statement.columnCount(); ++i) {
         QString name = statement.columnName(i);
         if (!quotedIdentifiers.contains(name)) name = name.toUpper();
-        ColumnInfo info{uniqueName(name, taken), ftUnknown, 0};
+        ColumnInfo info{uniqueColumnName(name, taken), ftUnknown, 0};
         auto type = declaredColumnType(statement.declaredType(i));
         if (!type && typed) type = types[static_cast<size_t>(i)];
         if (type) {
@@ -96,6 +87,15 @@ ResultColumns describe(const SqliteStatement& statement, const QSet<QString>& qu
 }
 
 }  // namespace
+
+QString uniqueColumnName(const QString& name, QSet<QString>& taken) {
+    QString result = name;
+    for (int k = 1; taken.contains(result.toUpper()); ++k) {
+        result = name + QLatin1Char('_') + QString::number(k);
+    }
+    taken.insert(result.toUpper());
+    return result;
+}
 
 ResultSet readRows(SqliteStatement& statement, const QSet<QString>& quotedIdentifiers,
                    const std::vector<std::optional<ColumnType>>& types, ResultColumns& known) {

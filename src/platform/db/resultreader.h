@@ -22,6 +22,10 @@ struct ResultColumns {
     int compilation = -1;             // the statement's recompilations() they hold for
 };
 
+// A result column's name as callers see it: a repeated name gets "_1", "_2", … in
+// select-list order; `taken` holds the names so far, upper-cased.
+QString uniqueColumnName(const QString& name, QSet<QString>& taken);
+
 // Steps the statement to its end and reads every row. Column names are upper case
 // unless the statement quoted them; a repeated name gets "_1", "_2", … in select-list
 // order. Values take the column's type. `known` is what an earlier run of the same

@@ -17,21 +17,12 @@ SqlValue bytesOrNull(SqlValue::Kind kind, QByteArray bytes) {
     return {kind, 0, 0.0, std::move(bytes)};
 }
 
-ValueClass classOfValue(const Variant& value) {
-    switch (value.kind()) {
-    case Variant::Kind::Integer: return ValueClass::Integer;
-    case Variant::Kind::Float: return ValueClass::Float;
-    case Variant::Kind::DateTime: return ValueClass::DateTime;
-    default: return ValueClass::Text;
-    }
-}
-
 }  // namespace
 
 SqlValue toSqlValue(const Variant& value, FieldType type) {
     if (value.isEmpty()) return {};
     ValueClass how = valueClass(type);
-    if (how == ValueClass::Any) how = classOfValue(value);
+    if (how == ValueClass::Any) how = valueClassOf(value);
     switch (how) {
     case ValueClass::Integer: return {SqlValue::Kind::Integer, value.toInteger(), 0.0, {}};
     case ValueClass::Boolean: return {SqlValue::Kind::Integer, value.toBool() ? 1 : 0, 0.0, {}};

@@ -1,9 +1,9 @@
 #include <sqlite3.h>
 
-#include <QStringList>
-
 #include "platform/db/connectionimpl.h"
 #include "platform/db/errors.h"
+#include "platform/db/pgsession.h"
+#include "platform/db/transactionend.h"
 
 namespace platform::db {
 
@@ -64,36 +64,44 @@ void Connection::Impl::rollbackAll() {
     depth = 0;
 }
 
-// COMMIT and ROLLBACK end the whole transaction, as in Oracle. Savepoints of the
-// statement text would get out of step with the levels counted here.
+// COMMIT and ROLLBACK end the whole transaction, as in Oracle.
 void Connection::Impl::endTransaction(const dialect::Translation& t) {
-    QString text = t.sql.simplified().toUpper();
-    if (text.endsWith(QLatin1Char(';'))) text.chop(1);
-    const QStringList words = text.trimmed().split(QLatin1Char(' '));
-    const QString first = words.value(0);
-    const bool plain = words.size() == 1 || (words.size() == 2 && words[1] == QLatin1String("WORK"));
-    if (plain && first == QLatin1String("COMMIT")) return commitAll();
-    if (plain && first == QLatin1String("ROLLBACK")) return rollbackAll();
-    throw DatabaseError(QStringLiteral("Unsupported in the embedded database: ") + t.sql.simplified());
+    const auto end = transactionEnd(t);
+    if (!end) throw DatabaseError(QStringLiteral("Unsupported in the embedded database: ") + t.sql.simplified());
+    if (*end == TransactionEnd::Commit) return commitAll();
+    rollbackAll();
 }
 
 void Connection::beginTransaction() {
     auto guard = lock();
+    if (impl_->server) {
+        impl_->checkOpen();
+        return impl_->server->begin();
+    }
     impl_->begin();
 }
 
 void Connection::commit() {
     auto guard = lock();
+    if (impl_->server) {
+        impl_->checkOpen();
+        return impl_->server->commitLevel();
+    }
     impl_->commitLevel();
 }
 
 void Connection::rollback() {
     auto guard = lock();
+    if (impl_->server) {
+        impl_->checkOpen();
+        return impl_->server->rollbackLevel();
+    }
     impl_->rollbackLevel();
 }
 
 bool Connection::inTransaction() const {
     std::lock_guard guard(impl_->mutex);
+    if (impl_->server) return impl_->server->inTransaction();
     impl_->syncDepth();
     return impl_->depth > 0;
 }

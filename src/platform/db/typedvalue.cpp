@@ -32,6 +32,15 @@ ValueClass valueClass(FieldType type) {
     return ValueClass::Any;
 }
 
+ValueClass valueClassOf(const Variant& value) {
+    switch (value.kind()) {
+    case Variant::Kind::Integer: return ValueClass::Integer;
+    case Variant::Kind::Float: return ValueClass::Float;
+    case Variant::Kind::DateTime: return ValueClass::DateTime;
+    default: return ValueClass::Text;
+    }
+}
+
 Variant convertToType(const Variant& value, FieldType type) {
     if (value.isEmpty()) return value;
     switch (valueClass(type)) {

@@ -10,6 +10,9 @@ namespace platform::db {
 enum class ValueClass { Any, Text, Integer, Float, Date, DateTime, Boolean, Blob };
 
 ValueClass valueClass(FieldType type);
+// The class a value of no declared type binds as: numbers and dates as themselves,
+// anything else as text.
+ValueClass valueClassOf(const Variant& value);
 
 // The value as a parameter or field of the type holds it: texts become numbers or
 // dates, anything becomes text for a text type. Null and Unassigned stay as they are.

@@ -1,0 +1,30 @@
+#pragma once
+
+// Internal to platform/db: server errors in Oracle's words.
+
+#include <libpq-fe.h>
+
+#include <QByteArray>
+
+#include "platform/db/errors.h"
+
+namespace platform::db::pg {
+
+// A server error as callers see it; the engine also decides on the SQLSTATE.
+class ServerError : public DatabaseError {
+public:
+    ServerError(QString message, QByteArray state, bool connectionLost)
+        : DatabaseError(std::move(message)), state(std::move(state)), connectionLost(connectionLost) {}
+    QByteArray state;
+    bool connectionLost;
+};
+
+// SQLSTATE of a statement whose parameter's type the server could not tell.
+inline constexpr char kIndeterminateType[] = "42P18";
+
+// Raises the error of `result` (or of the connection when there is no result): Oracle's
+// text where Oracle has a code for it, an error a server function raised as it raised
+// it, else the server's message. A broken connection gives ORA-03113.
+[[noreturn]] void raise(PGconn* conn, const PGresult* result);
+
+}  // namespace platform::db::pg

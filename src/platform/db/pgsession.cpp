@@ -1,0 +1,204 @@
+#include "platform/db/pgsession.h"
+
+#include <QTimeZone>
+
+#include "platform/db/bindvalues.h"
+#include "platform/db/pgerrors.h"
+#include "platform/db/pgresult.h"
+#include "platform/db/pgdialect.h"
+#include "platform/db/pgvalues.h"
+
+namespace platform::db::pg {
+
+namespace {
+
+using dialect::StatementKind;
+
+const QString kUser = QStringLiteral("__USER");
+// Statement texts built with values inside would grow these without end.
+constexpr size_t kTranslationCacheLimit = 1000;
+constexpr qsizetype kPreparedLimit = 1000;
+
+const QString kSetUp = QStringLiteral(
+    "SET search_path = \"$user\", oracle, pg_catalog, public; SET DateStyle = 'ISO, DMY'; SET extra_float_digits = 3");
+
+// The prepared statement's key: its text and its parameters' types.
+QByteArray preparedKey(const QString& sql, const std::vector<Oid>& types) {
+    QByteArray key = sql.toUtf8();
+    key.append('\0');
+    key.append(reinterpret_cast<const char*>(types.data()), static_cast<qsizetype>(types.size() * sizeof(Oid)));
+    return key;
+}
+
+}  // namespace
+
+PgSession::PgSession(const QString& uri) : uri_(uri), conn_(std::make_unique<PgConnection>(uri)) { setUp(); }
+
+void PgSession::setUp() {
+    conn_->exec(kSetUp);
+    query(QStringLiteral("SELECT set_config('orafce.timezone', $1, false), set_config('prelabel.date_language', $2, false)"),
+          {QString::fromUtf8(QTimeZone::systemTimeZoneId()), QString::number(dateLanguage_)});
+    for (const auto& [name, text] : settings_) {
+        query(QStringLiteral("SELECT set_config($1, $2, false)"), {name, text});
+    }
+}
+
+void PgSession::ensureConnected() {
+    if (lostLevels_ > 0) raiseLost();
+    if (!conn_ || !conn_->broken()) return;
+    if (depth_ > 0) {
+        lostLevels_ += depth_;
+        depth_ = 0;
+        raiseLost();
+    }
+    conn_->reset();
+    prepared_.clear();
+    setUp();
+}
+
+void PgSession::failed(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ServerError& e) {
+        if (!e.connectionLost) return;
+        prepared_.clear();
+        lostLevels_ += depth_;
+        depth_ = 0;
+    } catch (...) {
+    }
+}
+
+void PgSession::raiseLost() const {
+    throw ServerError(QStringLiteral("ORA-03113: end-of-file on communication channel\n"
+                                     "The connection to the database server was lost and the transaction with it."),
+                      {}, true);
+}
+
+void PgSession::close() {
+    conn_.reset();
+    prepared_.clear();
+    depth_ = 0;
+    lostLevels_ = 0;
+}
+
+PgSession::TranslationPtr PgSession::translate(const QString& sql) {
+    if (const auto it = translations_.find(sql); it != translations_.end()) return it->second;
+    const dialect::Catalog names{
+        [this](const QString& dotted) { return hasFunction(dotted); },
+        [this](const QString& schema) { return hasSchema(schema); },
+        [this](const QString& dotted) { return hasProcedure(dotted); },
+        [this](const QString& serverSql) { return declaredTypes(serverSql); },
+    };
+    auto translation = std::make_shared<const dialect::Translation>(dialect::pg::translate(sql, names));
+    if (translations_.size() >= kTranslationCacheLimit) translations_.clear();
+    translations_.emplace(sql, translation);
+    return translation;
+}
+
+Params PgSession::bindings(const dialect::Translation& t, const std::vector<BindValue>& params,
+                           const QString& user) const {
+    Params values;
+    for (const QString& name : t.parameters) {
+        if (name == kUser) {
+            appendParam(values, Variant(user), ftString);
+        } else if (const BindValue* p = findBindValue(params, name)) {
+            appendParam(values, p->value, p->type);
+        } else {
+            throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound"));
+        }
+    }
+    return values;
+}
+
+// Described without running: a statement that does not compile has none. A failed
+// prepare would end the transaction around it, hence its own savepoint.
+QStringList PgSession::declaredTypes(const QString& sql) {
+    QStringList types;
+    if (depth_ > 0) conn_->exec(QStringLiteral("SAVEPOINT describe"));
+    try {
+        conn_->prepare({}, sql, {});
+        const Result described = conn_->describePrepared({});
+        for (int c = 0; c < PQnfields(described.get()); ++c) {
+            types << types_.oracleType(*conn_, PQftype(described.get(), c), PQfmod(described.get(), c));
+        }
+    } catch (const ServerError& e) {
+        if (e.connectionLost) throw;
+        if (depth_ > 0) conn_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT describe"));
+    }
+    if (depth_ > 0) conn_->exec(QStringLiteral("RELEASE SAVEPOINT describe"));
+    return types;
+}
+
+Result PgSession::query(const QString& sql, const std::vector<QString>& texts) {
+    Params params;
+    for (const QString& text : texts) appendParam(params, Variant(text), ftString);
+    return conn_->execParams(sql, params);
+}
+
+ResultSet PgSession::execute(const QString& sql, const std::vector<BindValue>& params, const QString& user) {
+    return guarded([&] {
+        const auto t = translate(sql);
+        const Params values = bindings(*t, params, user);
+        switch (t->kind) {
+        case StatementKind::Select:
+        case StatementKind::Dml: return run(*t, values);
+        case StatementKind::Ddl: {
+            ResultSet result = run(*t, values);
+            // Tables, functions and schemas may have changed under the statements
+            // prepared and the names known.
+            forgetPrepared();
+            translations_.clear();
+            catalog_.loaded = false;
+            return result;
+        }
+        case StatementKind::Block: runBlock(*t, values); break;
+        case StatementKind::SetRole: setRole(*t); break;
+        case StatementKind::CreateSequence: createSequence(t->sequence, t->startWith); break;
+        case StatementKind::Transaction: endTransaction(*t); break;
+        case StatementKind::AlterSession: alterSession(*t); break;
+        }
+        return ResultSet{};
+    });
+}
+
+ResultSet PgSession::run(const dialect::Translation& t, const Params& values) {
+    return atomically([&] {
+        const Result result = runPrepared(t.sql, values);
+        return readResult(result.get(), t.quotedIdentifiers, types_, *conn_);
+    });
+}
+
+// A statement that leaves a parameter's type open ("$1 IS NULL", a parameter a block's
+// step does not use) takes that parameter as text. A failed prepare would end the
+// transaction around it, hence its own savepoint.
+Result PgSession::runPrepared(const QString& sql, const Params& values) {
+    const QByteArray key = preparedKey(sql, values.types);
+    auto it = prepared_.constFind(key);
+    if (it == prepared_.constEnd()) {
+        if (prepared_.size() >= kPreparedLimit) forgetPrepared();
+        const QByteArray name = "prelabel_" + QByteArray::number(++statementNumber_);
+        if (depth_ > 0) conn_->exec(QStringLiteral("SAVEPOINT prepare"));
+        try {
+            conn_->prepare(name, sql, values.types);
+        } catch (const ServerError& e) {
+            if (e.state != kIndeterminateType) throw;
+            if (depth_ > 0) conn_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT prepare"));
+            std::vector<Oid> types = values.types;
+            for (Oid& type : types) {
+                if (type == 0) type = kTextOid;
+            }
+            conn_->prepare(name, sql, types);
+        }
+        if (depth_ > 0) conn_->exec(QStringLiteral("RELEASE SAVEPOINT prepare"));
+        it = prepared_.insert(key, name);
+    }
+    return conn_->execPrepared(it.value(), values);
+}
+
+void PgSession::forgetPrepared() {
+    if (prepared_.isEmpty()) return;
+    conn_->exec(QStringLiteral("DEALLOCATE ALL"));
+    prepared_.clear();
+}
+
+}  // namespace platform::db::pg
