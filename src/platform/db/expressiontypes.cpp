@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 
 namespace platform::db::dialect {
@@ -142,12 +143,20 @@ private:
         for (Node* n : fromList_) {
             if (n->is(NK::Group) && isSubquery(*n)) Query(n->children, catalog_, target_).markWhereDates();
         }
-        if (!target_.marksDates && !target_.numbersTextColumns) return;
+        const bool differences = !target_.dateDifferenceCast.isEmpty();
+        if (!target_.marksDates && !target_.numbersTextColumns && !differences) return;
         QHash<const Node*, Type> references;
         collect(where_, references);
         resolve(references);
         if (target_.marksDates) markArguments(where_, references);
         if (target_.numbersTextColumns) convertComparedColumns(where_, references);
+        if (!differences) return;
+        references_.insert(references);
+        for (size_t at = 0; at < where_.size();) {
+            const size_t before = at;
+            sum(where_, at);
+            at = std::max(at, before + 1);
+        }
     }
 
     static bool isNumberLiteral(const Node& n) {
@@ -263,10 +272,12 @@ private:
 
     // Terms joined by +, - and ||.
     Type sum(const Sig& sig, size_t& at) {
+        const size_t start = at;
         size_t from = at;
         Type left = term(sig, at);
         size_t to = at;  // the left operand, while it is one term
         while (at < sig.size() && (sig[at]->isSign() || sig[at]->isSymbol(u"||"))) {
+            const size_t opAt = at;
             const QString op = sig[at++]->text;
             const size_t operand = at;
             const Type right = term(sig, at);
@@ -277,6 +288,7 @@ private:
             } else if (op == u"+") {
                 left = isDate(left) || isDate(right) ? kDate : kNumber;
             } else {
+                if (isDate(left) && isDate(right)) castDifference(sig, start, opAt, at);
                 left = isDate(left) && !right ? std::nullopt : isDate(left) && !isDate(right) ? kDate : kNumber;
             }
             from = to = 0;
@@ -375,6 +387,17 @@ private:
     // A date column alone as an operand gets the date mark, for the function reading it.
     void markDate(const Sig& sig, size_t from, size_t to, const Type& type) {
         if (target_.marksDates && to == from + 1 && isDate(type) && references_.contains(sig[from])) mark(*sig[from]);
+    }
+
+    // Both sides of a difference of dates (sig[start..opAt) and sig(opAt..end)) take the
+    // target's cast that makes the difference a number of days.
+    void castDifference(const Sig& sig, size_t start, size_t opAt, size_t end) const {
+        if (target_.dateDifferenceCast.isEmpty() || end <= opAt + 1) return;
+        for (const auto& [first, last] : {std::pair{start, opAt - 1}, std::pair{opAt + 1, end - 1}}) {
+            sig[first]->text.prepend(u'(');
+            Node& n = *sig[last];
+            (n.is(NK::Group) || n.is(NK::Case) ? n.close : n.text) += u')' + target_.dateDifferenceCast;
+        }
     }
 
     // A column alone as an operand of ||: a date gets the date mark, a number is written as Oracle writes it.

@@ -17,6 +17,8 @@ const Target& pgTarget() {
         .sysdate = u"oracle.sysdate()"_s,
         .nextval = u"nextval('"_s,
         .countsNextvals = false,
+        // PostgreSQL computes a row's values from left to right, the first mention first.
+        .currval = u"currval('"_s,
         .flattensSchemas = false,
         .lowersQuotedNames = true,
         .routineName = routineName,
@@ -34,6 +36,8 @@ const Target& pgTarget() {
         .convertsComparisons = false,
         .typesSelectList = true,
         .marksDates = false,
+        // timestamp - timestamp is an interval; orafce's DATE - DATE is Oracle's days.
+        .dateDifferenceCast = u"::oracle.date"_s,
         .numbersTextColumns = true,
         .forms = rewriteForms,
         .finish = typeLooseParameters,

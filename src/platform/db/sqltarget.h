@@ -23,9 +23,11 @@ struct Target {
     QString sysdate;
     // Opens the next value of a sequence; the sequence's lower-case name and "')" follow.
     QString nextval;
-    // The engine's nextval takes the count of mentions of one sequence in a row and hands
-    // out each value that often; without it, a second mention is refused.
+    // Oracle gives every NEXTVAL of one sequence in a row one value. Either the engine's
+    // nextval takes the count of mentions and hands out each value that often, or the
+    // mentions after the first read the sequence's current value with `currval`.
     bool countsNextvals = false;
+    QString currval;
     // Tables of a schema are named schema__table in one namespace.
     bool flattensSchemas = false;
     // A double-quoted upper-case name is written in lower case (the engine folds plain
@@ -46,6 +48,9 @@ struct Target {
     bool typesSelectList = false;
     // Date columns read by functions and compared with texts get the date mark (oracle_date).
     bool marksDates = false;
+    // Casts both sides of a difference of two dates in a select list, so that it is a
+    // number of days (empty: the engine's difference is one).
+    QString dateDifferenceCast;
     // A text column compared with a number literal in a WHERE clause is read as a number.
     bool numbersTextColumns = false;
     // The engine's own forms of one query level, after Oracle's forms (may be empty).
