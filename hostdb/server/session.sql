@@ -56,4 +56,4 @@ END $$;
 -- The user the host logged the session in as, which is no role of the server.
 CREATE OR REPLACE FUNCTION korva.usuario_sessao()
 RETURNS text LANGUAGE sql STABLE AS
-$$ SELECT nullif(current_setting('korva.sessao.usuario', true), '') $$;
+$$ SELECT nullif(current_setting('prelabel.session_user', true), '') $$;
