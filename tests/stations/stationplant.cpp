@@ -19,7 +19,8 @@ constexpr double kFirstShelf = 9001;
 }  // namespace
 
 std::shared_ptr<platform::db::Connection> openPlant(const QString& address) {
-    return hostdb::openFile(address, {});
+    const hostdb::DemoOptions options;
+    return hostdb::isServerAddress(address) ? hostdb::openServer(address, options) : hostdb::openFile(address, options);
 }
 
 void addShelves(platform::db::Connection& plant, int shelves, int positions) {

@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "stations/stationplant.h"
 #include "stations/stationrun.h"
+#include "support/serverdatabase.h"
 
 using platform::db::Engine;
 using platform::db::ftString;
@@ -29,8 +30,12 @@ constexpr int kSlots = kShelves * kPositions;
 class Plant {
 public:
     explicit Plant(Engine engine) {
-        (void)engine;
-        address_ = folder_.filePath(QStringLiteral("plant.db"));
+        if (engine == Engine::PostgreSQL) {
+            server_.emplace();
+            address_ = server_->uri();
+        } else {
+            address_ = folder_.filePath(QStringLiteral("plant.db"));
+        }
         db = stations::openPlant(address_);
     }
     const QString& address() const { return address_; }
@@ -43,13 +48,21 @@ public:
 
 private:
     QTemporaryDir folder_;
+    std::optional<testsupport::ServerDatabase> server_;
     QString address_;
 
 public:
     std::shared_ptr<platform::db::Connection> db;
 };
 
-class Stations : public ::testing::TestWithParam<Engine> {};
+class Stations : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Engine::PostgreSQL && testsupport::testServerUri().isEmpty()) {
+            GTEST_SKIP() << "no test server (PRELABEL_TEST_POSTGRES)";
+        }
+    }
+};
 
 TEST_P(Stations, FourStationsStoreAndPrintEveryBoxOnceAndShareNoSlot) {
     Plant plant(GetParam());
@@ -92,7 +105,7 @@ TEST_P(Stations, FourStationsStoreAndPrintEveryBoxOnceAndShareNoSlot) {
               kSlots);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, Stations, ::testing::Values(Engine::Embedded),
+INSTANTIATE_TEST_SUITE_P(Engines, Stations, ::testing::Values(Engine::Embedded, Engine::PostgreSQL),
                          [](const ::testing::TestParamInfo<Engine>& info) {
                              return info.param == Engine::PostgreSQL ? "PostgreSQL" : "Embedded";
                          });
