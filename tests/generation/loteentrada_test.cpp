@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "generation/geraetiquetatesteira.h"
+#include "labels/enginesuite.h"
 #include "labels/layoutdatabase.h"
 #include "platform/core/exceptions.h"
 #include "platform/db/query.h"
@@ -21,9 +22,10 @@ namespace {
 constexpr double kReplaced = 70001;
 const DateTime kDay(46000.0);  // a day at midnight
 
-class BoxRecords : public ::testing::Test {
+class BoxRecords : public testsupport::EngineSuite {
 protected:
     void SetUp() override {
+        EngineSuite::SetUp();
         platform::ui::setModalAnswerer([this](const platform::ui::ModalRequest& r) -> std::optional<int> {
             messages << r.text;
             return 1;
@@ -65,11 +67,11 @@ protected:
                   {{"id", ftFloat, kReplaced}, {"p", ftFloat, hostdb::demo::kProductPicanha}});
     }
 
-    LayoutDatabase base;
+    LayoutDatabase base{engine()};
     QStringList messages;
 };
 
-TEST_F(BoxRecords, TheBoxRowIsStoredAsTheColumnTableSays) {
+TEST_P(BoxRecords, TheBoxRowIsStoredAsTheColumnTableSays) {
     struct Case {
         const char* name;
         Variant recepcao;
@@ -118,7 +120,7 @@ TEST_F(BoxRecords, TheBoxRowIsStoredAsTheColumnTableSays) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(BoxRecords, AReplacedBoxIsCancelledAndBookedOnlyWhenItExists) {
+TEST_P(BoxRecords, AReplacedBoxIsCancelledAndBookedOnlyWhenItExists) {
     addReplacedBox();
     for (const double replaced : {kReplaced + 1, kReplaced}) {
         TEtiqueta e = request(QStringLiteral("NOVA%1").arg(replaced));
@@ -142,7 +144,7 @@ TEST_F(BoxRecords, AReplacedBoxIsCancelledAndBookedOnlyWhenItExists) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.conta_corrente_lote")), 1);
 }
 
-TEST_F(BoxRecords, InternalLabelsAndTheAutomaticProductionEntryFollowTheBox) {
+TEST_P(BoxRecords, InternalLabelsAndTheAutomaticProductionEntryFollowTheBox) {
     base.exec(QStringLiteral("insert into korva_pcp.etiqueta_interna (id_etiqueta_interna) values (1)"));
     base.exec(QStringLiteral("insert into korva_pcp.etiqueta_interna (id_etiqueta_interna) values (2)"));
     base.exec(QStringLiteral("insert into korva_pcp.etiqueta_interna (id_etiqueta_interna) values (3)"));
@@ -179,7 +181,7 @@ TEST_F(BoxRecords, InternalLabelsAndTheAutomaticProductionEntryFollowTheBox) {
     EXPECT_EQ(entry[7].toNumber(), hostdb::demo::kProgrammeConveyorToday);
 }
 
-TEST_F(BoxRecords, AFailedFollowUpTakesTheBoxBackThenReportsAndEndsTheRun) {
+TEST_P(BoxRecords, AFailedFollowUpTakesTheBoxBackThenReportsAndEndsTheRun) {
     base.exec(QStringLiteral("drop table korva_pcp.producao_automatica"));
     TEtiqueta e = request(QStringLiteral("FALHA"));
     e.geraProducaoAutomatica = true;
@@ -199,7 +201,7 @@ TEST_F(BoxRecords, AFailedFollowUpTakesTheBoxBackThenReportsAndEndsTheRun) {
 }
 
 // The print stage may take a label back twice: the second time changes no data.
-TEST_F(BoxRecords, ALabelIsTakenBackOnceEvenWhenAskedTwice) {
+TEST_P(BoxRecords, ALabelIsTakenBackOnceEvenWhenAskedTwice) {
     addReplacedBox();
     // An account row of the replaced box booked earlier today by someone else.
     const double earlier = static_cast<double>(base.db->nextValue(QStringLiteral("korva_pcp.sq_conta_corrente_lote")));
@@ -242,7 +244,7 @@ TEST_F(BoxRecords, ALabelIsTakenBackOnceEvenWhenAskedTwice) {
 
 // A label whose box never got stored takes back nothing: not the run's box printed
 // before it, not the replaced box's account row booked by someone else.
-TEST_F(BoxRecords, ALabelWhoseBoxWasNotStoredTakesNothingBack) {
+TEST_P(BoxRecords, ALabelWhoseBoxWasNotStoredTakesNothingBack) {
     addReplacedBox();
     const double earlier = static_cast<double>(base.db->nextValue(QStringLiteral("korva_pcp.sq_conta_corrente_lote")));
     base.exec(QStringLiteral("insert into korva_pcp.conta_corrente_lote (id_conta_corrente_lote, id_lote_entrada, data_criacao) "
@@ -271,7 +273,7 @@ TEST_F(BoxRecords, ALabelWhoseBoxWasNotStoredTakesNothingBack) {
     EXPECT_EQ(old.at(1).toNumber(), 0);
 }
 
-TEST_F(BoxRecords, AFailingDeleteStillResetsTheCancellingMark) {
+TEST_P(BoxRecords, AFailingDeleteStillResetsTheCancellingMark) {
     TEtiqueta e = request(QStringLiteral("X"));
     e.idLoteEntradaGerado = Variant(1.0);
     auto w = worker(e);
@@ -282,7 +284,7 @@ TEST_F(BoxRecords, AFailingDeleteStillResetsTheCancellingMark) {
 
 // Two labels of one run: the pieces count once, for the first box; the caller's request
 // gives its list up.
-TEST_F(BoxRecords, TheSlaughterLotListServesTheFirstLabelOnly) {
+TEST_P(BoxRecords, TheSlaughterLotListServesTheFirstLabelOnly) {
     auto lista = std::make_unique<LoteAbateList>();
     for (const auto& [lote, pecas] : {std::pair{41, 3}, std::pair{42, 5}}) {
         auto item = std::make_unique<TLoteAbate>();
@@ -313,7 +315,7 @@ TEST_F(BoxRecords, TheSlaughterLotListServesTheFirstLabelOnly) {
     EXPECT_EQ(lots.rows[1][2].toNumber(), 5);
 }
 
-TEST_F(BoxRecords, PiecesOfALotAlreadyInTheBoxAreAddedAndASequenceValueIsTakenEachTime) {
+TEST_P(BoxRecords, PiecesOfALotAlreadyInTheBoxAreAddedAndASequenceValueIsTakenEachTime) {
     TEtiqueta e = request(QStringLiteral("SOMA"));
     e.idLoteEntradaGerado = Variant(5000.0);
     base.exec(QStringLiteral("insert into korva_pcp.lote_entrada_lote_abate values (901, 5000, 41, 2)"));
@@ -362,7 +364,9 @@ protected:
     }
 };
 
-TEST_F(Shelves, FilledInIncreasingPositionThenTheLowestFreeOne) {
+PRELABEL_ON_EACH_ENGINE(Shelves);
+
+TEST_P(Shelves, FilledInIncreasingPositionThenTheLowestFreeOne) {
     const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {0, 0}};
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(place(QStringLiteral("S%1").arg(i)), expected[i]) << i;
@@ -372,7 +376,7 @@ TEST_F(Shelves, FilledInIncreasingPositionThenTheLowestFreeOne) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(Shelves, AFailedPlacementTakesTheBoxBackWithoutAMessage) {
+TEST_P(Shelves, AFailedPlacementTakesTheBoxBackWithoutAMessage) {
     TEtiqueta e = request(QStringLiteral("FALHA"));
     e.atualizaPrateleira = true;
     e.tipoPrateleira = QStringLiteral("P");
@@ -428,7 +432,7 @@ TEST(ShelvesOfStations, BoxesPlacedAtOnceNeverShareASlot) {
     EXPECT_EQ(placed.rows[0][1].toInteger(), kStations * kBoxes);
 }
 
-TEST_F(BoxRecords, BadgeMarks) {
+TEST_P(BoxRecords, BadgeMarks) {
     const DateTime abate(kDay.days() - 1);
     // Badges: printed before; never printed; another badge; the same badge another day.
     base.exec(QStringLiteral("insert into korva_pec.registro_abate (id_registro_abate, cracha, data_abate, codigo_empresa, imprimiu) "
@@ -462,5 +466,7 @@ TEST_F(BoxRecords, BadgeMarks) {
     EXPECT_EQ(r.rows[3][1].toInteger(), 1);
     EXPECT_EQ(r.rows[3][2].toInteger(), 0);
 }
+
+PRELABEL_ON_EACH_ENGINE(BoxRecords);
 
 }  // namespace

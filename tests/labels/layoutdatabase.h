@@ -1,11 +1,13 @@
 #pragma once
 
-// A demo plant in memory on the alias Data_Base, with helpers to add label layouts made
-// for a test and to read what the printing left behind.
+// A demo plant on the alias Data_Base, in memory or in a database of its own on the test
+// server, with helpers to add label layouts made for a test and to read what the printing
+// left behind.
 #include <QString>
 
 #include "host/sharedroutines.h"
 #include "hostdb/demoplant.h"
+#include "hostdb/enginedatabase.h"
 #include "hostdb/hostdb.h"
 #include "platform/db/database.h"
 
@@ -13,7 +15,8 @@ namespace testsupport {
 
 class LayoutDatabase {
 public:
-    LayoutDatabase() : db(hostdb::openMemory(true)) {
+    explicit LayoutDatabase(platform::db::Engine engine = platform::db::Engine::Embedded)
+        : db(databases_.open(engine, true)) {
         alias.setHandle(db->handle());
         exec(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:e); END;"), {{"e", platform::db::ftFloat, 1.0}});
     }
@@ -54,6 +57,10 @@ public:
             .toNumber();
     }
 
+private:
+    hostdbtest::EngineDatabase databases_;  // outlives the connection on it
+
+public:
     std::shared_ptr<platform::db::Connection> db;
     platform::db::Database alias{QStringLiteral("Data_Base")};
 };
