@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "generation/geraetiquetatesteira.h"
+#include "labels/enginesuite.h"
 #include "labels/layoutdatabase.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/text.h"
@@ -40,9 +41,10 @@ struct Registro {
 
 // The print stage of an older layout, run by a worker on the test's thread, with the
 // spool folder in a temporary folder of its own.
-class OlderLayout : public ::testing::Test {
+class OlderLayout : public testsupport::EngineSuite {
 protected:
     void SetUp() override {
+        EngineSuite::SetUp();
         qputenv("TMPDIR", QFile::encodeName(tmp.path()));
         platform::ui::setModalAnswerer([this](const platform::ui::ModalRequest& r) -> std::optional<int> {
             messages << r.text;
@@ -113,13 +115,13 @@ protected:
     }
 
     QTemporaryDir tmp;
-    LayoutDatabase base;
+    LayoutDatabase base{engine()};
     QStringList messages;
 };
 
 QString tcp(const TcpListener& l) { return QStringLiteral("tcp://127.0.0.1:") + QString::number(l.port()); }
 
-TEST_F(OlderLayout, EachRecordOfEachRowIsALineOfTheSpoolFile) {
+TEST_P(OlderLayout, EachRecordOfEachRowIsALineOfTheSpoolFile) {
     addTwoRecords();
     TcpListener office(queues::kOffice.port);
     TEtiqueta e = request(QStringLiteral("ignorada"), true);
@@ -140,7 +142,7 @@ TEST_F(OlderLayout, EachRecordOfEachRowIsALineOfTheSpoolFile) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(OlderLayout, AWideTextFieldGoesStraightToThePortEvenWithTheQueue) {
+TEST_P(OlderLayout, AWideTextFieldGoesStraightToThePortEvenWithTheQueue) {
     addLayout(QStringLiteral("select h H, a A from korva_ven.caixa_teste order by ordem"),
               {{1, Variant::null(), {{"U", "H"}, {"V", "A", Variant::null(), Variant(0)}}}});
     TcpListener printer;
@@ -155,7 +157,7 @@ TEST_F(OlderLayout, AWideTextFieldGoesStraightToThePortEvenWithTheQueue) {
     EXPECT_EQ(QFileInfo(spoolFolder() + QStringLiteral("etiqueta_0001")).size(), 0);
 }
 
-TEST_F(OlderLayout, NoContentRowsUndoesTheBoxTwiceAndStillStampsTheLayout) {
+TEST_P(OlderLayout, NoContentRowsUndoesTheBoxTwiceAndStillStampsTheLayout) {
     addTwoRecords(QStringLiteral("select a A, b B from korva_ven.caixa_teste where a = :NUMERO_CAIXA and :PESO > 0"));
     TcpListener printer;
     TEtiqueta e = request(tcp(printer), false);
@@ -177,7 +179,7 @@ TEST_F(OlderLayout, NoContentRowsUndoesTheBoxTwiceAndStillStampsTheLayout) {
     EXPECT_TRUE(spoolFiles().isEmpty());
 }
 
-TEST_F(OlderLayout, AnExistingSpoolNameIsLeftAloneAndATimeStampedOneTaken) {
+TEST_P(OlderLayout, AnExistingSpoolNameIsLeftAloneAndATimeStampedOneTaken) {
     addTwoRecords();
     QDir().mkpath(spoolFolder());
     QFile existing(spoolFolder() + QStringLiteral("etiqueta_0001"));
@@ -194,7 +196,7 @@ TEST_F(OlderLayout, AnExistingSpoolNameIsLeftAloneAndATimeStampedOneTaken) {
     EXPECT_EQ(existing.readAll(), QByteArray("antigo"));
 }
 
-TEST_F(OlderLayout, WithoutFieldDefinitionsEachDataRowIsAnEmptyLine) {
+TEST_P(OlderLayout, WithoutFieldDefinitionsEachDataRowIsAnEmptyLine) {
     addLayout(QStringLiteral("select a from korva_ven.caixa_teste"), {});
     TcpListener office(queues::kOffice.port);
     TEtiqueta e = request(QString(), true);
@@ -203,7 +205,7 @@ TEST_F(OlderLayout, WithoutFieldDefinitionsEachDataRowIsAnEmptyLine) {
     EXPECT_EQ(office.waitForConnections(1).at(0), QByteArray("\r\n\r\n"));
 }
 
-TEST_F(OlderLayout, AnInactiveLayoutIsReportedTwiceAndTheBoxTakenBack) {
+TEST_P(OlderLayout, AnInactiveLayoutIsReportedTwiceAndTheBoxTakenBack) {
     addTwoRecords();
     base.exec(QStringLiteral("update korva_ven.layout_exp set ativo = 0 where id_layout_exp = 950"));
     TcpListener printer;
@@ -222,7 +224,7 @@ TEST_F(OlderLayout, AnInactiveLayoutIsReportedTwiceAndTheBoxTakenBack) {
     EXPECT_TRUE(spoolFiles().isEmpty());
 }
 
-TEST_F(OlderLayout, AFieldNamingNoColumnIsALayoutError) {
+TEST_P(OlderLayout, AFieldNamingNoColumnIsALayoutError) {
     addLayout(QStringLiteral("select a from korva_ven.caixa_teste"), {{1, Variant(1), {{"V", "NADA"}}}});
     TcpListener printer;
     TEtiqueta e = request(tcp(printer), false);
@@ -234,7 +236,7 @@ TEST_F(OlderLayout, AFieldNamingNoColumnIsALayoutError) {
 }
 
 // The label was stored, placed and replaced another box; the printer is not there.
-TEST_F(OlderLayout, APrintFailureTakesEverythingTheLabelStoredBack) {
+TEST_P(OlderLayout, APrintFailureTakesEverythingTheLabelStoredBack) {
     addTwoRecords();
     base.exec(QStringLiteral("insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, "
                              "sequencial_produto, peso, tipo_movimento, especie_movimento, reprocessamento, cancelado) "
@@ -265,5 +267,7 @@ TEST_F(OlderLayout, APrintFailureTakesEverythingTheLabelStoredBack) {
     EXPECT_EQ(messages.size(), 1) << "the port's own message";
     EXPECT_TRUE(spoolFiles().isEmpty());
 }
+
+PRELABEL_ON_EACH_ENGINE(OlderLayout);
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "generation/geraetiquetatesteira.h"
 #include "generation/mensagempadrao.h"
+#include "labels/enginesuite.h"
 #include "labels/layoutdatabase.h"
 #include "platform/db/query.h"
 #include "platform/ui/backgroundwork.h"
@@ -53,9 +54,10 @@ bool eventually(const std::function<bool()>& condition) {
     return condition();
 }
 
-class Worker : public ::testing::Test {
+class Worker : public testsupport::EngineSuite {
 protected:
     void SetUp() override {
+        EngineSuite::SetUp();
         base.addLayout(kLayout, QStringLiteral("select :NUMERO_CAIXA NUMERO_CAIXA from dual"),
                        QStringLiteral("^XA^FD<<NUMERO_CAIXA>>^FS^XZ"));
         platform::ui::setModalAnswerer([this](const platform::ui::ModalRequest& r) -> std::optional<int> {
@@ -83,12 +85,12 @@ protected:
         return out;
     }
 
-    LayoutDatabase base;
+    LayoutDatabase base{engine()};
     TcpListener printer;
     QStringList messages;
 };
 
-TEST_F(Worker, ZeroLabelsMeanOneAndTheStatusBarCountsIt) {
+TEST_P(Worker, ZeroLabelsMeanOneAndTheStatusBarCountsIt) {
     QStatusBar status;
     QStringList texts;
     QObject::connect(&status, &QStatusBar::messageChanged, [&](const QString& t) { texts << t; });
@@ -106,7 +108,7 @@ TEST_F(Worker, ZeroLabelsMeanOneAndTheStatusBarCountsIt) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(Worker, TheFirstLabelKeepsTheGivenNumberTheOthersTakeTheSequence) {
+TEST_P(Worker, TheFirstLabelKeepsTheGivenNumberTheOthersTakeTheSequence) {
     TEtiqueta e = request(QStringLiteral("CX-1"), porta(printer));
     e.qtdEtiquetas = 3;
     TGeraEtiquetaTesteira::CriarEtq(e, false);
@@ -128,7 +130,7 @@ TEST_F(Worker, TheFirstLabelKeepsTheGivenNumberTheOthersTakeTheSequence) {
               (QStringList{QStringLiteral("isento"), QStringLiteral("isento"), QStringLiteral("isento")}));
 }
 
-TEST_F(Worker, ABoxNumberThatCannotBeBuiltIsEmpty) {
+TEST_P(Worker, ABoxNumberThatCannotBeBuiltIsEmpty) {
     base.exec(QStringLiteral("update korva_pcp.parametro_numero_etiqueta set imprime_empresa = 1 where codigo_empresa = 2"));
     TEtiqueta e = request(QString(), porta(printer));
     e.idLinhaProducao = hostdb::demo::kLineManual;  // company 2, no factory code
@@ -139,13 +141,13 @@ TEST_F(Worker, ABoxNumberThatCannotBeBuiltIsEmpty) {
 
 // A window that hands over many requests in one loop keeps the GUI thread busy; a run
 // with no control or list of the caller's to update must print meanwhile.
-TEST_F(Worker, ARunWithNothingOnScreenPrintsWhileTheGuiThreadIsBusy) {
+TEST_P(Worker, ARunWithNothingOnScreenPrintsWhileTheGuiThreadIsBusy) {
     TGeraEtiquetaTesteira::CriarEtq(request(QStringLiteral("B1"), porta(printer)), false);
     EXPECT_EQ(labels(printer.waitForConnections(1, std::chrono::seconds(10))), QStringList{QStringLiteral("B1")});
     waitForWorkers();
 }
 
-TEST_F(Worker, PortRunsLeaveInRequestOrder) {
+TEST_P(Worker, PortRunsLeaveInRequestOrder) {
     for (int i = 1; i <= 20; ++i) TGeraEtiquetaTesteira::CriarEtq(request(QString::number(i), porta(printer)), false);
     waitForWorkers();
     QStringList expected;
@@ -153,7 +155,7 @@ TEST_F(Worker, PortRunsLeaveInRequestOrder) {
     EXPECT_EQ(labels(printer.waitForConnections(20)), expected);
 }
 
-TEST_F(Worker, PortRunsWaitForEachOtherButAQueueRunDoesNot) {
+TEST_P(Worker, PortRunsWaitForEachOtherButAQueueRunDoesNot) {
     QTemporaryDir dir;
     const QString device = dir.filePath(QStringLiteral("lp0"));
     ASSERT_EQ(mkfifo(device.toLocal8Bit().constData(), 0600), 0);
@@ -185,7 +187,7 @@ TEST_F(Worker, PortRunsWaitForEachOtherButAQueueRunDoesNot) {
     EXPECT_EQ(labels(printer.waitForConnections(1)), QStringList{QStringLiteral("P2")});
 }
 
-TEST_F(Worker, QueueRunsWaitingForTheOperatorDoNotDelayTheNextQueueRun) {
+TEST_P(Worker, QueueRunsWaitingForTheOperatorDoNotDelayTheNextQueueRun) {
     // Four queue runs stop on a message each and stay there until the fifth, a queue run
     // too, has printed; more runs than the pool has threads.
     TcpListener fifthPrinter;
@@ -216,7 +218,7 @@ TEST_F(Worker, QueueRunsWaitingForTheOperatorDoNotDelayTheNextQueueRun) {
     EXPECT_EQ(printer.connectionCount(), 0u);
 }
 
-TEST_F(Worker, AnErrorEscapingAStageEndsTheRunWithItsMessage) {
+TEST_P(Worker, AnErrorEscapingAStageEndsTheRunWithItsMessage) {
     base.exec(QStringLiteral("drop table korva_ven.layout_exp"));
     TGeraEtiquetaTesteira::CriarEtq(request(QStringLiteral("X"), porta(printer)), false);
     waitForWorkers();
@@ -227,7 +229,7 @@ TEST_F(Worker, AnErrorEscapingAStageEndsTheRunWithItsMessage) {
     EXPECT_EQ(printer.connectionCount(), 0u);
 }
 
-TEST_F(Worker, AClosedBalanceListStaysClosed) {
+TEST_P(Worker, AClosedBalanceListStaysClosed) {
     platform::db::Query saldo;
     saldo.setSQLText(QStringLiteral("select codigo_produto CODIGO_PRODUTO from korva_ven.produto"));
     TEtiqueta e = request(QStringLiteral("X"), porta(printer));
@@ -238,7 +240,7 @@ TEST_F(Worker, AClosedBalanceListStaysClosed) {
     EXPECT_EQ(printer.waitForConnections(1).size(), 1u);
 }
 
-TEST_F(Worker, AMissingLayoutIsReportedAndEndsTheRun) {
+TEST_P(Worker, AMissingLayoutIsReportedAndEndsTheRun) {
     TEtiqueta e = request(QStringLiteral("X"), porta(printer));
     e.idLayoutImpressao = 4242;
     e.qtdEtiquetas = 2;
@@ -248,7 +250,7 @@ TEST_F(Worker, AMissingLayoutIsReportedAndEndsTheRun) {
     EXPECT_EQ(printer.connectionCount(), 0u);
 }
 
-TEST_F(Worker, ALayoutErrorIsShownAndTheSecondaryLayoutIsNotTried) {
+TEST_P(Worker, ALayoutErrorIsShownAndTheSecondaryLayoutIsNotTried) {
     base.addLayout(901, QStringLiteral("select :LOTE_X L from dual"), QStringLiteral("^XA^XZ"));
     TEtiqueta e = request(QStringLiteral("X"), porta(printer));
     e.idLayoutImpressao = 901;
@@ -261,7 +263,7 @@ TEST_F(Worker, ALayoutErrorIsShownAndTheSecondaryLayoutIsNotTried) {
     EXPECT_EQ(base.stamps(901), 0);
 }
 
-TEST_F(Worker, ASecondaryLayoutPrintsAfterThePrimary) {
+TEST_P(Worker, ASecondaryLayoutPrintsAfterThePrimary) {
     base.addLayout(902, QStringLiteral("select 'sec' S from dual"), QStringLiteral("^XA^FD<<S>>^FS^XZ"));
     TEtiqueta e = request(QStringLiteral("PRI"), porta(printer));
     e.idLayoutImpressaoSecundaria = 902;
@@ -272,7 +274,7 @@ TEST_F(Worker, ASecondaryLayoutPrintsAfterThePrimary) {
 
 // A second copy is marked and logged before printing; a label that does not print
 // loses the mark (here the secondary layout fails) and keeps the log.
-TEST_F(Worker, ASecondCopyThatDoesNotPrintLosesItsMarkButKeepsItsLog) {
+TEST_P(Worker, ASecondCopyThatDoesNotPrintLosesItsMarkButKeepsItsLog) {
     base.addLayout(901, QStringLiteral("select :LOTE_X L from dual"), QStringLiteral("^XA^XZ"));
     base.exec(QStringLiteral("insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, segunda_via) values (8801, 'V1', 0)"));
     base.exec(QStringLiteral("insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, segunda_via) values (8802, 'V2', 0)"));
@@ -300,7 +302,7 @@ TEST_F(Worker, ASecondCopyThatDoesNotPrintLosesItsMarkButKeepsItsLog) {
     EXPECT_EQ(messages.size(), 1);
 }
 
-TEST_F(Worker, ARunWithoutPrintingStillFlashesTheConfirmationPanel) {
+TEST_P(Worker, ARunWithoutPrintingStillFlashesTheConfirmationPanel) {
     QWidget panel;
     int shown = 0;
     QTimer poll;
@@ -316,7 +318,7 @@ TEST_F(Worker, ARunWithoutPrintingStillFlashesTheConfirmationPanel) {
     EXPECT_EQ(printer.connectionCount(), 0u);
 }
 
-TEST_F(Worker, TheCallersListsAreRefreshedAndAFailingPalletListIsReported) {
+TEST_P(Worker, TheCallersListsAreRefreshedAndAFailingPalletListIsReported) {
     base.exec(QStringLiteral("create table korva_pcp.pallet_teste (id number)"));
     platform::db::Query rastreio, saldo, pallet;
     rastreio.setSQLText(QStringLiteral("select count(*) N from korva_ven.layout_exp where qtde_utilizacao > 0"));
@@ -343,7 +345,7 @@ TEST_F(Worker, TheCallersListsAreRefreshedAndAFailingPalletListIsReported) {
     EXPECT_EQ(printer.waitForConnections(1).size(), 1u);
 }
 
-TEST_F(Worker, TheWorkerWaitsUntilTheOperatorClosesItsMessage) {
+TEST_P(Worker, TheWorkerWaitsUntilTheOperatorClosesItsMessage) {
     platform::ui::setModalAnswerer(nullptr);
     qputenv("PRELABEL_ERROR_SOUND", "/nonexistent/Erro.wav");
     int runningWhileShown = -1;
@@ -368,7 +370,7 @@ TEST_F(Worker, TheWorkerWaitsUntilTheOperatorClosesItsMessage) {
     EXPECT_EQ(shownText, QStringLiteral("Verifique a existência do Layout Informado(4343)!"));
 }
 
-TEST_F(Worker, ABatchOfRequestsDoesNotCostAThreadEach) {
+TEST_P(Worker, ABatchOfRequestsDoesNotCostAThreadEach) {
     auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
     const auto before = threads();
     qsizetype most = before;
@@ -382,5 +384,7 @@ TEST_F(Worker, ABatchOfRequestsDoesNotCostAThreadEach) {
     EXPECT_LT(most - before, 10);
     EXPECT_EQ(printer.waitForConnections(300).size(), 300u);
 }
+
+PRELABEL_ON_EACH_ENGINE(Worker);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "labels/enginesuite.h"
 #include "labels/layoutdatabase.h"
 #include "labels/parametrosetiqueta.h"
 #include "labels/placeholders.h"
@@ -92,14 +93,14 @@ TEST(ParameterList, OwnsItsRecordsAndFindsTheFirstNameIgnoringCase) {
     EXPECT_EQ(list.Get(1)->valor.toText(), QStringLiteral("2"));
 }
 
-class ImprimirLayout : public ::testing::Test {
+class ImprimirLayout : public testsupport::EngineSuite {
 protected:
-    LayoutDatabase base;
+    LayoutDatabase base{engine()};
     TcpListener printer;
     TParametrosEtiquetaList list;
 };
 
-TEST_F(ImprimirLayout, PrintsOneLabelAndOneStampPerRow) {
+TEST_P(ImprimirLayout, PrintsOneLabelAndOneStampPerRow) {
     base.addLayout(1, QStringLiteral("select r.N from (select 1 N from dual union all select 2 from dual "
                                      "union all select 3 from dual) r where :numero_caixa is not null order by 1"),
                    QStringLiteral("^XA^FD<<N>>^FS^XZ"));
@@ -112,7 +113,7 @@ TEST_F(ImprimirLayout, PrintsOneLabelAndOneStampPerRow) {
     EXPECT_EQ(base.stamps(1), 3);
 }
 
-TEST_F(ImprimirLayout, TheStationsResolutionChoosesTheProgram) {
+TEST_P(ImprimirLayout, TheStationsResolutionChoosesTheProgram) {
     base.addLayout(2, QStringLiteral("select 'x' X from dual"), QString(), QStringLiteral("^XA300^XZ"),
                    QStringLiteral("^XA600^XZ"));
     base.addLayout(3, QStringLiteral("select 'x' X from dual"), QStringLiteral("^XA203^XZ"));
@@ -128,7 +129,7 @@ TEST_F(ImprimirLayout, TheStationsResolutionChoosesTheProgram) {
     EXPECT_EQ(labels[2], QByteArray("^XA600^XZ\r\n"));
 }
 
-TEST_F(ImprimirLayout, AnUnknownResolutionPrintsNothingButStampsEachRow) {
+TEST_P(ImprimirLayout, AnUnknownResolutionPrintsNothingButStampsEachRow) {
     base.addLayout(4, QStringLiteral("select 1 A from dual union all select 2 from dual"), QStringLiteral("^XA^XZ"));
     for (const Variant& code : {Variant("7"), Variant::null()}) {
         base.setStationResolution(code);
@@ -139,7 +140,7 @@ TEST_F(ImprimirLayout, AnUnknownResolutionPrintsNothingButStampsEachRow) {
     EXPECT_EQ(printer.connectionCount(), 0u);
 }
 
-TEST_F(ImprimirLayout, AReplacementStatementIsUsedButTheLayoutsOwnMustExist) {
+TEST_P(ImprimirLayout, AReplacementStatementIsUsedButTheLayoutsOwnMustExist) {
     base.addLayout(5, QStringLiteral("select 'layout' V from dual"), QStringLiteral("<<V>>"));
     EXPECT_TRUE(list.ImprimirLayout(porta(printer), QStringLiteral("select 'fixa' V from dual"), 5, {}));
     EXPECT_EQ(printer.waitForConnections(1).at(0), QByteArray("fixa\r\n"));
@@ -148,7 +149,7 @@ TEST_F(ImprimirLayout, AReplacementStatementIsUsedButTheLayoutsOwnMustExist) {
               QStringLiteral("O campo Comando SQL do Layout Etiqueta (6) está vazio. Por favor verifique."));
 }
 
-TEST_F(ImprimirLayout, FailuresRaiseTheOperatorsMessagesAndPrintNothing) {
+TEST_P(ImprimirLayout, FailuresRaiseTheOperatorsMessagesAndPrintNothing) {
     base.addLayout(10, QStringLiteral("select :NUMERO_CAIXA N from dual"), QStringLiteral(" \r\n"), QStringLiteral("^XA^XZ"));
     base.addLayout(11, QStringLiteral("select :NUMERO_CAIXA N, :LOTE L from dual"), QStringLiteral("^XA^XZ"));
     base.addLayout(12, QStringLiteral("select :QUANTIDADE Q from dual"), QStringLiteral("^XA^XZ"));
@@ -172,7 +173,7 @@ TEST_F(ImprimirLayout, FailuresRaiseTheOperatorsMessagesAndPrintNothing) {
     EXPECT_EQ(printer.connectionCount(), 0u);
 }
 
-TEST_F(ImprimirLayout, APortThatCannotBeOpenedRaisesItsMessage) {
+TEST_P(ImprimirLayout, APortThatCannotBeOpenedRaisesItsMessage) {
     base.addLayout(20, QStringLiteral("select 1 A from dual"), QStringLiteral("^XA^XZ"));
     const quint16 closed = [] {
         TcpListener gone;
@@ -183,5 +184,7 @@ TEST_F(ImprimirLayout, APortThatCannotBeOpenedRaisesItsMessage) {
               QStringLiteral("Problemas ao abrir a porta ") + port + QStringLiteral(" da impressora !"));
     EXPECT_EQ(base.stamps(20), 0);
 }
+
+PRELABEL_ON_EACH_ENGINE(ImprimirLayout);
 
 }  // namespace
