@@ -10,6 +10,7 @@
 #include "generation/mensagempadrao.h"
 #include "generation/saldorastreioorigem.h"
 #include "hostdb/demoplant.h"
+#include "labels/enginesuite.h"
 #include "labels/layoutdatabase.h"
 #include "platform/core/formatsettings.h"
 #include "platform/ui/backgroundwork.h"
@@ -37,10 +38,12 @@ const DateTime kToday = DateTime::fromDate(QDate::currentDate());
 
 QString date(int daysFromToday) { return QDate::currentDate().addDays(daysFromToday).toString(QStringLiteral("dd/MM/yyyy")); }
 
-// A demo plant whose server clock reads noon today, and the operator's messages.
-class Validation : public ::testing::Test {
+// A demo plant whose server clock reads noon today (on the embedded engine), and the
+// operator's messages.
+class Validation : public testsupport::EngineSuite {
 protected:
     void SetUp() override {
+        EngineSuite::SetUp();
         platform::FormatSettings settings;
         settings.decimalSeparator = QLatin1Char(',');
         settings.thousandSeparator = QLatin1Char('.');
@@ -55,8 +58,11 @@ protected:
 
     void openPlant() {
         base.reset();  // one alias Data_Base at a time
-        base = std::make_unique<LayoutDatabase>();
-        base->db->setServerClockSkew(kToday.days() + 0.5 - DateTime::now().days());
+        base = std::make_unique<LayoutDatabase>(GetParam());
+        // The test server's clock is its own: there the cases run at the time of day it is.
+        if (GetParam() == platform::db::Engine::Embedded) {
+            base->db->setServerClockSkew(kToday.days() + 0.5 - DateTime::now().days());
+        }
     }
 
     // A box of picanha on the conveyor line's programme that passes every check.
@@ -304,7 +310,7 @@ std::vector<Case> cases() {
     };
 }
 
-TEST_F(Validation, EachCheckPassesAndFails) {
+TEST_P(Validation, EachCheckPassesAndFails) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         openPlant();
@@ -317,7 +323,7 @@ TEST_F(Validation, EachCheckPassesAndFails) {
     }
 }
 
-TEST_F(Validation, AGenericItemClosedByABoxRefusesTheNextLabel) {
+TEST_P(Validation, AGenericItemClosedByABoxRefusesTheNextLabel) {
     openPlant();
     TEtiqueta e = valid();
     genericItem(e);
@@ -332,7 +338,7 @@ TEST_F(Validation, AGenericItemClosedByABoxRefusesTheNextLabel) {
     EXPECT_EQ(messages, std::vector<Message>{msg(QStringLiteral("Item já concluído!"), 35)});
 }
 
-TEST_F(Validation, AnErrorOfTheTracedBalanceLeavesTheStage) {
+TEST_P(Validation, AnErrorOfTheTracedBalanceLeavesTheStage) {
     openPlant();
     TEtiqueta e = valid();
     e.idRastreioOrigem = QStringLiteral("x");
@@ -341,7 +347,7 @@ TEST_F(Validation, AnErrorOfTheTracedBalanceLeavesTheStage) {
     EXPECT_ANY_THROW(worker.ValidarEtiqueta());
 }
 
-TEST_F(Validation, TracedBalanceOfAReceptionItem) {
+TEST_P(Validation, TracedBalanceOfAReceptionItem) {
     openPlant();
     const TRastreioOrigem saldo = SaldoRastreioOrigem(demo::kTracedItemKg);
     EXPECT_EQ(saldo.idOrdemRecebimento, demo::kReception);
@@ -367,7 +373,7 @@ double boxes(LayoutDatabase& base, const QString& numero) {
         .toNumber();
 }
 
-TEST_F(Validation, AWorkerStoresAndPrintsAValidLabelAndNothingOfAnInvalidOne) {
+TEST_P(Validation, AWorkerStoresAndPrintsAValidLabelAndNothingOfAnInvalidOne) {
     openPlant();
     constexpr double kLayout = 900;
     base->addLayout(kLayout, QStringLiteral("select :NUMERO_CAIXA NUMERO_CAIXA from dual"),
@@ -398,5 +404,7 @@ TEST_F(Validation, AWorkerStoresAndPrintsAValidLabelAndNothingOfAnInvalidOne) {
     EXPECT_EQ(boxes(*base, QStringLiteral("VALIDA")), 1);
     EXPECT_EQ(boxes(*base, QStringLiteral("INVALIDA")), 0);
 }
+
+PRELABEL_ON_EACH_ENGINE(Validation);
 
 }  // namespace
