@@ -1,8 +1,12 @@
-# A private PostgreSQL server for the tests that run on the server engine: its cluster in
-# the build tree, reachable only through a Unix socket there. A test using it calls
-# prelabel_uses_postgres(); it finds the server's address in PRELABEL_TEST_POSTGRES.
+# A private PostgreSQL server for the tests that run on the server engine, reachable only
+# through a Unix socket in its folder. A test using it calls prelabel_uses_postgres(); it
+# finds the server's address in PRELABEL_TEST_POSTGRES.
 
-set(PRELABEL_POSTGRES_DIR ${PROJECT_BINARY_DIR}/postgres)
+# The folder is under /tmp, not in the build tree: run as root, the server runs as
+# "nobody", who must reach it, and a socket's path must stay short. One per build tree.
+string(SHA1 postgres_tree_hash "${PROJECT_BINARY_DIR}")
+string(SUBSTRING "${postgres_tree_hash}" 0 8 postgres_tree_hash)
+set(PRELABEL_POSTGRES_DIR /tmp/prelabel-postgres-${postgres_tree_hash})
 set(PRELABEL_TEST_POSTGRES "postgresql:///prelabel?host=${PRELABEL_POSTGRES_DIR}&user=postgres")
 
 set(postgres_fixture ${CMAKE_CURRENT_LIST_DIR}/postgres_fixture.sh)
