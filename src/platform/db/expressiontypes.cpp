@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 
 namespace platform::db::dialect {
@@ -142,12 +143,20 @@ private:
         for (Node* n : fromList_) {
             if (n->is(NK::Group) && isSubquery(*n)) Query(n->children, catalog_, target_).markWhereDates();
         }
-        if (!target_.marksDates && !target_.numbersTextColumns) return;
+        const bool differences = !target_.dateDifferenceCast.isEmpty();
+        if (!target_.marksDates && !target_.numbersTextColumns && !differences) return;
         QHash<const Node*, Type> references;
         collect(where_, references);
         resolve(references);
         if (target_.marksDates) markArguments(where_, references);
         if (target_.numbersTextColumns) convertComparedColumns(where_, references);
+        if (!differences) return;
+        references_.insert(references);
+        for (size_t at = 0; at < where_.size();) {
+            const size_t before = at;
+            sum(where_, at);
+            at = std::max(at, before + 1);
+        }
     }
 
     static bool isNumberLiteral(const Node& n) {
@@ -263,10 +272,12 @@ private:
 
     // Terms joined by +, - and ||.
     Type sum(const Sig& sig, size_t& at) {
+        const size_t start = at;
         size_t from = at;
         Type left = term(sig, at);
         size_t to = at;  // the left operand, while it is one term
         while (at < sig.size() && (sig[at]->isSign() || sig[at]->isSymbol(u"||"))) {
+            const size_t opAt = at;
             const QString op = sig[at++]->text;
             const size_t operand = at;
             const Type right = term(sig, at);
@@ -277,6 +288,7 @@ private:
             } else if (op == u"+") {
                 left = isDate(left) || isDate(right) ? kDate : kNumber;
             } else {
+                if (isDate(left) && isDate(right)) castDifference(sig, start, opAt, at);
                 left = isDate(left) && !right ? std::nullopt : isDate(left) && !isDate(right) ? kDate : kNumber;
             }
             from = to = 0;
@@ -353,6 +365,10 @@ private:
             types.push_back(sum(arg, at));
             markDate(arg, 0, arg.size(), types.back());
         }
+        // TO_CHAR(date) writes the session's date format.
+        if (name == u"to_char" && types.size() == 1 && isDate(types[0]) && !target_.dateFormat.isEmpty())
+            group.children.insert(group.children.end(), {{NK::Symbol, u","_s, {}, {}}, {NK::Trivia, u" "_s, {}, {}},
+                                                         {NK::Operand, target_.dateFormat, {}, {}}});
         const auto rule = kFunctions.find(name);
         if (rule == kFunctions.end()) return std::nullopt;
         const auto arg = [&types](size_t i) { return i < types.size() ? types[i] : std::nullopt; };
@@ -377,11 +393,31 @@ private:
         if (target_.marksDates && to == from + 1 && isDate(type) && references_.contains(sig[from])) mark(*sig[from]);
     }
 
-    // A column alone as an operand of ||: a date gets the date mark, a number is written as Oracle writes it.
+    // Both sides of a difference of dates (sig[start..opAt) and sig(opAt..end)) take the
+    // target's cast that makes the difference a number of days.
+    void castDifference(const Sig& sig, size_t start, size_t opAt, size_t end) const {
+        if (target_.dateDifferenceCast.isEmpty() || end <= opAt + 1) return;
+        wrap(sig, start, opAt - 1, u"("_s, u")"_s + target_.dateDifferenceCast);
+        wrap(sig, opAt + 1, end - 1, u"("_s, u")"_s + target_.dateDifferenceCast);
+    }
+
+    // sig[first..last] becomes open + it + close.
+    static void wrap(const Sig& sig, size_t first, size_t last, const QString& open, const QString& close) {
+        sig[first]->text.prepend(open);
+        Node& n = *sig[last];
+        (n.is(NK::Group) || n.is(NK::Case) ? n.close : n.text) += close;
+    }
+
+    // An operand of || that is one value or call (arithmetic is the emitter's): a date
+    // column gets the date mark, or the target writes dates and numbers as Oracle does.
     void markOperand(const Sig& sig, size_t from, size_t to, const Type& type) {
         markDate(sig, from, to, type);
-        if (!target_.numberTextOpen.isEmpty() && to == from + 1 && isNumber(type) && references_.contains(sig[from]))
-            sig[from]->text = target_.numberTextOpen + sig[from]->text + target_.numberTextClose;
+        const bool call = to == from + 2 && sig[from]->is(NK::Operand) && sig[from + 1]->is(NK::Group);
+        if (!(to == from + 1 || call) || sig[from]->isSign() || isNumberLiteral(*sig[from])) return;
+        if (isNumber(type) && !target_.numberTextOpen.isEmpty())
+            wrap(sig, from, to - 1, target_.numberTextOpen, target_.numberTextClose);
+        if (isDate(type) && !target_.dateFormat.isEmpty())
+            wrap(sig, from, to - 1, u"to_char("_s, u", "_s + target_.dateFormat + u')');
     }
 
     const Catalog& catalog_;

@@ -113,6 +113,13 @@ public:
         if (!rest.empty()) out.push_back(blank());
         append(out, rest);
         if (limit) append(out, {blank(), keyword(u"LIMIT "_s + QString::number(*limit))});
+        // The blanks that ended the query stay, so that a UNION after it stays apart from
+        // its last word ("= :id\nUNION", not "= ?1UNION").
+        if (!out.back().is(NK::Trivia)) {
+            auto blanks = nodes_.end();
+            while (blanks != nodes_.begin() && std::prev(blanks)->is(NK::Trivia)) --blanks;
+            out.insert(out.end(), blanks, nodes_.end());
+        }
         return out;
     }
 

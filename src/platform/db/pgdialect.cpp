@@ -1,5 +1,6 @@
 #include "platform/db/pgdialect.h"
 
+#include "platform/db/oracledate.h"
 #include "platform/db/pgddl.h"
 #include "platform/db/pgforms.h"
 #include "platform/db/sqltarget.h"
@@ -17,6 +18,8 @@ const Target& pgTarget() {
         .sysdate = u"oracle.sysdate()"_s,
         .nextval = u"nextval('"_s,
         .countsNextvals = false,
+        // PostgreSQL computes a row's values from left to right, the first mention first.
+        .currval = u"currval('"_s,
         .flattensSchemas = false,
         .lowersQuotedNames = true,
         .routineName = routineName,
@@ -27,6 +30,7 @@ const Target& pgTarget() {
         // orafce's TO_CHAR drops the trailing zeros of a scale; Oracle also drops the 0 before the point.
         .numberTextOpen = u"regexp_replace(oracle.to_char("_s,
         .numberTextClose = u"), '^(-?)0[.]', '\\1.')"_s,
+        .dateFormat = u'\'' + oracle::kDefaultDateModel + u'\'',
         // A numeric divisor keeps integer / integer from truncating.
         .divide = u"/"_s,
         .divisorOpen = u"("_s,
@@ -34,6 +38,8 @@ const Target& pgTarget() {
         .convertsComparisons = false,
         .typesSelectList = true,
         .marksDates = false,
+        // timestamp - timestamp is an interval; orafce's DATE - DATE is Oracle's days.
+        .dateDifferenceCast = u"::oracle.date"_s,
         .numbersTextColumns = true,
         .forms = rewriteForms,
         .finish = typeLooseParameters,

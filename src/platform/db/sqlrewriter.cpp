@@ -134,17 +134,20 @@ private:
     }
 
     // Oracle gives every NEXTVAL of one sequence in a row the same value: a sequence
-    // named n times tells the engine's nextval so, and it hands out each value n times.
+    // named n times tells the engine's nextval so, and it hands out each value n times;
+    // or its later mentions read the value the first one took.
     void countNextvals() {
         QHash<QString, int> counts;
         for (const Node& leaf : leaves_) {
             if (leaf.text.startsWith(target_.nextval)) ++counts[leaf.text];
         }
+        QSet<QString> taken;
         for (Node& leaf : leaves_) {
             const int count = counts.value(leaf.text);
-            if (count > 1 && !target_.countsNextvals)
-                target_.refuse(u"NEXTVAL of one sequence twice in a statement"_s);
-            if (count > 1) leaf.text.insert(leaf.text.size() - 1, u", "_s + QString::number(count));
+            if (count < 2) continue;
+            if (target_.countsNextvals) leaf.text.insert(leaf.text.size() - 1, u", "_s + QString::number(count));
+            else if (taken.contains(leaf.text)) leaf.text.replace(0, target_.nextval.size(), target_.currval);
+            else taken.insert(leaf.text);
         }
     }
 

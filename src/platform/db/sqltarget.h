@@ -23,9 +23,11 @@ struct Target {
     QString sysdate;
     // Opens the next value of a sequence; the sequence's lower-case name and "')" follow.
     QString nextval;
-    // The engine's nextval takes the count of mentions of one sequence in a row and hands
-    // out each value that often; without it, a second mention is refused.
+    // Oracle gives every NEXTVAL of one sequence in a row one value. Either the engine's
+    // nextval takes the count of mentions and hands out each value that often, or the
+    // mentions after the first read the sequence's current value with `currval`.
     bool countsNextvals = false;
+    QString currval;
     // Tables of a schema are named schema__table in one namespace.
     bool flattensSchemas = false;
     // A double-quoted upper-case name is written in lower case (the engine folds plain
@@ -38,6 +40,9 @@ struct Target {
     // Wraps an arithmetic operand of || so that the number is written as Oracle writes
     // it (empty: the concatenation call does so itself).
     QString numberTextOpen, numberTextClose;
+    // The date format literal that writes a date into a text (TO_CHAR(d), 'x' || d) where
+    // the engine's functions do not (empty: they do).
+    QString dateFormat;
     // a / b becomes a <divide> <divisorOpen> b <divisorClose>.
     QString divide, divisorOpen, divisorClose;
     // A text compared with a computed value is converted by oracle_compare.
@@ -46,6 +51,9 @@ struct Target {
     bool typesSelectList = false;
     // Date columns read by functions and compared with texts get the date mark (oracle_date).
     bool marksDates = false;
+    // Casts both sides of a difference of two dates in a select list, so that it is a
+    // number of days (empty: the engine's difference is one).
+    QString dateDifferenceCast;
     // A text column compared with a number literal in a WHERE clause is read as a number.
     bool numbersTextColumns = false;
     // The engine's own forms of one query level, after Oracle's forms (may be empty).

@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Statements, Rewrite, testing::Values(
                 "select ltrim(a, '0'), rtrim(b), trim(c, 'x'), trim(d, 'y') from t", {}},
     RewriteCase{"select a from t where b = 1 and rownum <= 5", "select a from t WHERE b = 1 LIMIT 5", {}},
     RewriteCase{"select a from t where rownum < 3", "select a from t LIMIT 2", {}},
+    // the blanks before a set operator stay after a rewritten query
+    RewriteCase{"select a.x from ta a, tb b where a.id = b.id(+) and a.k = 1\nunion all select 1 from dual",
+                "select a.x from ta a LEFT JOIN tb b ON a.id = b.id WHERE a.k = 1\nunion all select 1 from dual", {}},
     RewriteCase{"select a from (select a from t where rownum = 1)", "select a from (select a from t LIMIT 1)", {}},
     // outer joins written with (+): one LEFT JOIN per outer table, after the tables it reads
     RewriteCase{"select a.x, b.y from ta a, tb b where a.id = b.id(+) and b.k(+) = 1 and a.z = 2",

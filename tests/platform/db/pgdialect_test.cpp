@@ -47,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
            {"P"}},
     PgCase{"SELECT korva_pcp.SQ_PRE_ETIQUETA.NEXTVAL SEQUENCIAL, sq_x.nextval FROM DUAL",
            "SELECT nextval('korva_pcp.sq_pre_etiqueta') SEQUENCIAL, nextval('sq_x') FROM DUAL", {}},
+    // every NEXTVAL of one sequence in a row is one value
+    PgCase{"insert into t (a, b, c) values (s.nextval, s.nextval, u.nextval)",
+           "insert into t (a, b, c) values (nextval('s'), currval('s'), nextval('u'))", {}, StatementKind::Dml},
     // DECODE matches Null with Null; TO_CHAR writes the separators asked for
     PgCase{"select decode(a, 1, 'um', null, 'nada', 'outro'), decode(b, 'x', 1) from t",
            "select CASE WHEN a IS NOT DISTINCT FROM 1 THEN 'um' WHEN a IS NOT DISTINCT FROM null THEN 'nada' ELSE 'outro' END, "
@@ -61,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
     PgCase{"select a from t minus select a from u where b = ''", "select a from t EXCEPT select a from u where b = NULL", {}},
     // || skips Nulls; division is exact
     PgCase{"select 'x' || nvl(p.a, 'y') || (b + 1), x + a || b from t p",
-           "select NULLIF(concat('x', COALESCE(p.a, 'y'), (b + 1)), ''), "
+           "select NULLIF(concat('x', COALESCE(p.a, 'y'), regexp_replace(oracle.to_char((b + 1)), '^(-?)0[.]', '\\1.')), ''), "
            "NULLIF(concat(regexp_replace(oracle.to_char(x + a), '^(-?)0[.]', '\\1.'), b), '') from t p", {}},
     // a number in a concatenation is written as Oracle writes it where the text shows it is one
     PgCase{"select 'P:' || peso * 1000, 0.5 || - x from t",
@@ -86,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
     PgCase{"select a.x, b.y from ta a, tb b where a.id = b.id(+) and b.k(+) = 1 and a.z = 2",
            "select a.x, b.y from ta a LEFT JOIN tb b ON a.id = b.id AND b.k = 1 WHERE a.z = 2", {}},
     PgCase{"select a from t where b = 1 and rownum <= 5", "select a from t WHERE b = 1 LIMIT 5", {}},
+    PgCase{"select a.x from ta a, tb b where a.id = b.id(+) and a.k = :k\nunion all select 1 from dual",
+           "select a.x from ta a LEFT JOIN tb b ON a.id = b.id WHERE a.k = $1\nunion all select 1 from dual", {"K"}},
     // DDL of the host stand-in
     PgCase{"CREATE TABLE korva_pcp.lote (id NUMBER(10) NOT NULL, nome VARCHAR2(40 BYTE), peso number(12,3), "
            "criado DATE DEFAULT SYSDATE, obs CLOB, n NUMBER)",
@@ -102,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
 TEST(PgTranslate, ColumnTypesTellNumbersInConcatenationsAndTextsComparedWithNumbers) {
     Catalog catalog = sampleCatalog();
     catalog.declaredTypes = [](const QString& probe) {
-        const QHash<QString, QString> types = {{"peso", "NUMBER(10,3)"}, {"codigo", "VARCHAR2(10)"}, {"nome", "VARCHAR2(30)"}};
+        const QHash<QString, QString> types = {
+            {"peso", "NUMBER(10,3)"}, {"codigo", "VARCHAR2(10)"}, {"nome", "VARCHAR2(30)"}, {"d", "DATE"}};
         QStringList out;
         for (const QString& column : probe.mid(7, probe.indexOf(" FROM ") - 7).split(", ")) out << types.value(column);
         return out;
@@ -110,6 +116,12 @@ TEST(PgTranslate, ColumnTypesTellNumbersInConcatenationsAndTextsComparedWithNumb
     const Translation t = pg::translate("select 'P:' || peso, nome || '' from t where codigo = 12 and (5 < codigo or nome = 1)", catalog);
     EXPECT_EQ(str(t.sql), "select NULLIF(concat('P:', regexp_replace(oracle.to_char(peso), '^(-?)0[.]', '\\1.')), ''), "
                           "NULLIF(concat(nome, NULL), '') from t where (codigo)::numeric = 12 and (5 < (codigo)::numeric or (nome)::numeric = 1)");
+    // dates are written into texts in the embedded engine's format
+    EXPECT_EQ(str(pg::translate("select to_char(d), 'em ' || trunc(d) from t", catalog).sql),
+              "select to_char(d, 'DD/MM/YYYY'), NULLIF(concat('em ', to_char(trunc(d), 'DD/MM/YYYY')), '') from t");
+    // a difference of dates is a number of days, a date minus a number a date
+    EXPECT_EQ(str(pg::translate("select d - trunc(d), d - 1 from t where d - 1 - d > -1", catalog).sql),
+              "select (d)::oracle.date - (trunc(d))::oracle.date, d - 1 from t where (d - 1)::oracle.date - (d)::oracle.date > -1");
 }
 
 using K = BlockStep::Kind;
@@ -156,7 +168,6 @@ TEST_P(PgRefused, RaisesDatabaseError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, PgRefused, testing::Values(
-    PgRefusedCase{"select s.nextval, s.nextval from dual", "Unsupported on the server database: NEXTVAL of one sequence twice"},
     PgRefusedCase{"select to_char(x, :f, 'NLS_NUMERIC_CHARACTERS='',.''') from t", "Unsupported on the server database: TO_CHAR with NLS"},
     PgRefusedCase{"select to_char(x, '9G999.99', 'NLS_NUMERIC_CHARACTERS='',.''') from t", "Unsupported on the server database: TO_CHAR with both"},
     PgRefusedCase{"BEGIN IF :x = 1 THEN NULL; END IF; END;", "Unsupported on the server database: IF"},
