@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "platform/db/connection.h"
-#include "platform/db/errors.h"
 #include "testdatabase.h"
 
 using namespace platform;
@@ -82,15 +81,9 @@ TEST_P(SequencesTest, EveryNextvalOfASequenceInOneRowIsOneValue) {
     auto db = sample.db;
     db->createSequence(kSequence, 1);
     db->createSequence(QStringLiteral("korva_pcp.sq_outra"), 100);
-    const QString twice = QStringLiteral(
+    const ResultSet r = db->execute(QStringLiteral(
         "SELECT korva_pcp.sq_lote_entrada.NEXTVAL a, korva_pcp.sq_outra.NEXTVAL o, korva_pcp.sq_lote_entrada.NEXTVAL b "
-        "FROM (SELECT 1 FROM dual UNION ALL SELECT 2 FROM dual)");
-    if (GetParam() == Engine::PostgreSQL) {
-        // The server cannot give one value for both: it refuses rather than give two.
-        EXPECT_THROW(db->execute(twice), DatabaseError);
-        return;
-    }
-    const ResultSet r = db->execute(twice);
+        "FROM (SELECT 1 FROM dual UNION ALL SELECT 2 FROM dual)"));
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0][0], r.rows[0][2]);
     EXPECT_EQ(r.rows[1][0], r.rows[1][2]);
