@@ -2,6 +2,7 @@
 
 #include "hostdb/hostdb.h"
 #include "hostdb/schema.h"
+#include "hostdb/server.h"
 #include "platform/db/errors.h"
 
 namespace hostdb {
@@ -10,8 +11,14 @@ using namespace platform::db;
 
 namespace {
 
-// The day the demo plant's dates count from: "today" of its programmes and pre-labels.
-const QString kDemoDay = QStringLiteral("hostdb_demo_plant");
+// The table of the day the demo plant's dates count from: "today" of its programmes and
+// pre-labels. A server would create a name without schema in the first schema of the
+// session's search path, orafce's.
+QString demoDayTable(const Connection& connection)
+{
+    return internal::onServer(connection) ? QStringLiteral("korva.hostdb_demo_plant")
+                                          : QStringLiteral("hostdb_demo_plant");
+}
 
 // Every DATE column of the host's tables.
 std::vector<std::pair<QString, QString>> dateColumns()
@@ -31,9 +38,10 @@ std::vector<std::pair<QString, QString>> dateColumns()
 
 void recordDemoDay(Connection& connection, platform::DateTime today)
 {
-    connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (dia DATE)").arg(kDemoDay));
-    connection.execute(QStringLiteral("DELETE FROM %1").arg(kDemoDay));
-    connection.execute(QStringLiteral("INSERT INTO %1 (dia) VALUES (:dia)").arg(kDemoDay),
+    const QString table = demoDayTable(connection);
+    connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (dia DATE)").arg(table));
+    connection.execute(QStringLiteral("DELETE FROM %1").arg(table));
+    connection.execute(QStringLiteral("INSERT INTO %1 (dia) VALUES (:dia)").arg(table),
                        {{QStringLiteral("dia"), ftDateTime, today}});
 }
 
@@ -41,7 +49,7 @@ void moveDemoPlantTo(Connection& connection, platform::DateTime today)
 {
     double seeded = 0;
     try {
-        const ResultSet day = connection.execute(QStringLiteral("SELECT dia FROM %1").arg(kDemoDay));
+        const ResultSet day = connection.execute(QStringLiteral("SELECT dia FROM %1").arg(demoDayTable(connection)));
         if (day.rows.empty()) return;
         seeded = day.rows.front().front().toNumber();
     } catch (const DatabaseError&) {

@@ -4,6 +4,7 @@
 
 #include "hostdb/routines.h"
 #include "hostdb/schema.h"
+#include "hostdb/server.h"
 #include "platform/db/errors.h"
 
 namespace hostdb {
@@ -12,10 +13,11 @@ using namespace platform::db;
 
 namespace {
 
+// The error translations are made with the objects, in the same transaction.
 bool hasObjects(Connection& connection)
 {
     try {
-        connection.execute(QStringLiteral("SELECT dummy FROM dual"));
+        connection.execute(QStringLiteral("SELECT COUNT(*) FROM korva.traducao_erro"));
         return true;
     } catch (const DatabaseError&) {
         return false;
@@ -31,18 +33,48 @@ void createDemoDatabase(Connection& connection, const DemoOptions& options)
     transaction.commit();
 }
 
+// A database without the host's objects gets them and the demo plant; an older demo day
+// moves to today.
+std::shared_ptr<Connection> openDatabase(const QString& address, const DemoOptions& options)
+{
+    auto connection = Connection::open(address);
+    connection->login(databaseUser(options.user));
+    installRoutines(*connection);
+    if (!hasObjects(*connection)) {
+        createDemoDatabase(*connection, options);
+    } else if (internal::onServer(*connection)) {
+        internal::clearEndedServerSessions(*connection);
+    } else {
+        // Files made before the indexes existed get them too.
+        createIndexes(*connection);
+    }
+    moveDemoPlantTo(*connection, platform::DateTime::fromDate(QDate::currentDate()));
+    return connection;
+}
+
 }  // namespace
 
 QString databaseUser(const QString& user) { return user.trimmed().toUpper(); }
 
+bool isServerAddress(const QString& address)
+{
+    return address.startsWith(QLatin1String("postgresql://")) || address.startsWith(QLatin1String("postgres://"));
+}
+
 void installRoutines(Connection& connection)
 {
+    const bool server = internal::onServer(connection);
     for (const internal::SchemaDefinition* schema : internal::allSchemas()) {
         connection.registerSchema(QString::fromLatin1(schema->name));
+        if (server) continue;
         for (const internal::TableDefinition& table : schema->sessionTables) {
             connection.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)")
                                    .arg(QString::fromLatin1(table.name), QString::fromLatin1(table.columns)));
         }
+    }
+    if (server) {
+        internal::initialisePackageVariables(connection);
+        return;
     }
     internal::installKorvaRoutines(connection);
     internal::installErrorRoutines(connection);
@@ -79,14 +111,12 @@ std::shared_ptr<Connection> openMemory(const DemoOptions& options)
 
 std::shared_ptr<Connection> openFile(const QString& path, const DemoOptions& options)
 {
-    auto connection = Connection::open(path);
-    connection->login(databaseUser(options.user));
-    installRoutines(*connection);
-    if (!hasObjects(*connection)) createDemoDatabase(*connection, options);
-    // Files made before the indexes existed get them too.
-    createIndexes(*connection);
-    moveDemoPlantTo(*connection, platform::DateTime::fromDate(QDate::currentDate()));
-    return connection;
+    return openDatabase(path, options);
+}
+
+std::shared_ptr<Connection> openServer(const QString& uri, const DemoOptions& options)
+{
+    return openDatabase(uri, options);
 }
 
 }  // namespace hostdb

@@ -1,6 +1,7 @@
 #pragma once
 
-// The host's database on the embedded engine: its objects, its packages and a demo plant.
+// The host's database: its objects, its packages and a demo plant, on the embedded engine
+// or on a database server.
 
 #include <QString>
 #include <memory>
@@ -23,14 +24,17 @@ QString databaseUser(const QString& user);
 
 // Registers the schemas and the host's packages on a connection and creates its session
 // tables (korva.korva_session). Needed on every connection opened on the database:
-// routines and session rows live in the session, not in the file.
+// routines and session rows live in the session, not in the file. On a server the
+// packages and session tables are the database's own; this starts the session's package
+// variables.
 void installRoutines(platform::db::Connection& connection);
 
 // Makes every connection that an alias opens by itself get the routines.
 void installAsInitializer();
 
 // Creates the tables, sequences, DUAL and the standard error translations in a new
-// database (installs the routines on the connection first).
+// database (installs the routines on the connection first); on a server also the schemas
+// and the packages as server-side functions.
 void createObjects(platform::db::Connection& connection);
 
 // The indexes that keep the module's statements fast on a year of production; both
@@ -58,6 +62,15 @@ std::shared_ptr<platform::db::Connection> openMemory(const DemoOptions& options)
 // Opens a database file logged in as options.user; a file without the host's objects
 // gets them and the demo plant, a demo plant of an earlier day is moved to today.
 std::shared_ptr<platform::db::Connection> openFile(const QString& path, const DemoOptions& options);
+
+// Whether a database address names a server's database (postgresql:// or postgres://)
+// rather than a file.
+bool isServerAddress(const QString& address);
+
+// The same on a database server (a postgresql:// address): a database without the host's
+// objects gets them and the demo plant in one transaction. The server needs the orafce
+// extension in the database.
+std::shared_ptr<platform::db::Connection> openServer(const QString& uri, const DemoOptions& options);
 
 // Creates or replaces a database role that SET ROLE enables with the password.
 void createRole(platform::db::Connection& connection, const QString& role, const QString& password);

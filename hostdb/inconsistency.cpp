@@ -6,6 +6,7 @@
 #include "hostdb/hostdb.h"
 #include "hostdb/routines.h"
 #include "hostdb/rows.h"
+#include "hostdb/server.h"
 #include "platform/db/errors.h"
 
 namespace hostdb {
@@ -29,17 +30,14 @@ QJsonArray pending(const Connection& connection)
 const QString kRefuse = QStringLiteral("korva_fis.pkg_contabilizacao_online.v_recusar");
 const QString kCompany = QStringLiteral("korva.pkg_korva.empresa");
 
+const QString kRefusalKind = QStringLiteral("PRODUÇÃO");
+
 // What an accounting department typically finds wrong with a production entry: an
 // account, a cost centre and an accounting event missing (the last text is long enough
 // to show how the listing wraps it).
-void addRefusalInconsistencies(Connection& c, const Variant& preLabel) {
-    const Variant current = c.packageVariable(kCompany);
-    const int company = current.isEmpty() ? 1 : static_cast<int>(current.toInteger());
-    const double key = preLabel.isEmpty() ? 0 : preLabel.toNumber();
-    const QString document = QStringLiteral("PE %1").arg(key, 0, 'f', 0);
-    const DateTime today = DateTime::fromDate(QDate::currentDate());
-    const QString kind = QStringLiteral("PRODUÇÃO");
-    const QString texts[] = {
+QStringList refusalTexts()
+{
+    return {
         QStringLiteral("Conta contábil de estoque não cadastrada para o grupo do produto no almoxarifado de "
                        "produção."),
         QStringLiteral("Centro de custo da linha de produção inativo no período contábil em aberto."),
@@ -50,7 +48,28 @@ void addRefusalInconsistencies(Connection& c, const Variant& preLabel) {
                        "contas para a data do movimento e reprocesse a contabilização do documento depois de "
                        "corrigir o cadastro."),
     };
-    for (const QString& text : texts) addPendingInconsistency(c, {company, today, key, kind, document, text});
+}
+
+// The refusal's inconsistencies of a pre-label, of the current company (1 when none) and
+// today.
+void addRefusalInconsistencies(Connection& c, const Variant& preLabel)
+{
+    const Variant current = c.packageVariable(kCompany);
+    const int company = current.isEmpty() ? 1 : static_cast<int>(current.toInteger());
+    const double key = preLabel.isEmpty() ? 0 : preLabel.toNumber();
+    const QString document = QStringLiteral("PE %1").arg(key, 0, 'f', 0);
+    const DateTime today = DateTime::fromDate(QDate::currentDate());
+    for (const QString& text : refusalTexts())
+        addPendingInconsistency(c, {company, today, key, kRefusalKind, document, text});
+}
+
+// The server's on-line accounting fills in the pre-label, company and day itself.
+QString refusalTemplate()
+{
+    QJsonArray list;
+    for (const QString& text : refusalTexts())
+        list.append(QJsonObject{{QStringLiteral("especie"), kRefusalKind}, {QStringLiteral("descricao_erro"), text}});
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
 }  // namespace
@@ -121,6 +140,11 @@ void installInconsistencyRoutines(Connection& connection)
 
 void refuseOnlineAccounting(Connection& connection)
 {
+    if (internal::onServer(connection)) {
+        connection.execute(QStringLiteral("BEGIN korva_fis.recusa_contabilizacao_online(:inconsistencias); END;"),
+                           {{QStringLiteral("inconsistencias"), ftString, refusalTemplate()}});
+        return;
+    }
     connection.setPackageVariable(kRefuse, 1);
     connection.execute(QStringLiteral(
         "CREATE TEMP TRIGGER IF NOT EXISTS pre_etiqueta_contabilizacao AFTER INSERT ON korva_pcp.pre_etiqueta "

@@ -1,6 +1,7 @@
 #include <QString>
 
 #include "hostdb/hostdb.h"
+#include "hostdb/server.h"
 #include "platform/db/connection.h"
 
 namespace hostdb {
@@ -56,8 +57,13 @@ void createIndexes(platform::db::Connection& connection)
 
 void dropIndexes(platform::db::Connection& connection)
 {
-    for (const IndexDefinition& index : kIndexes)
-        connection.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(index.name)));
+    // A server keeps an index in its table's schema.
+    const bool server = internal::onServer(connection);
+    for (const IndexDefinition& index : kIndexes) {
+        const QString name = QString::fromLatin1(index.name);
+        const QString schema = QString::fromLatin1(index.table).section(QLatin1Char('.'), 0, 0);
+        connection.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(server ? schema + QLatin1Char('.') + name : name));
+    }
 }
 
 }  // namespace hostdb

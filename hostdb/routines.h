@@ -16,6 +16,9 @@ void installVenRoutines(platform::db::Connection& connection);
 void installRoleRoutines(platform::db::Connection& connection);
 void installLoteEntradaRoutines(platform::db::Connection& connection);
 
+// The package variables a session starts with, as Oracle initialises them.
+void initialisePackageVariables(platform::db::Connection& connection);
+
 // The delete trigger of korva_pcp.lote_entrada that records boxes taken back.
 void createLoteEntradaTriggers(platform::db::Connection& connection);
 

@@ -30,10 +30,14 @@ Variant recordBoxNotPrinted(Connection& c, const RoutineArgs& args)
 
 }  // namespace
 
+void initialisePackageVariables(Connection& connection)
+{
+    if (connection.packageVariable(kCancelando).isEmpty()) connection.setPackageVariable(kCancelando, 0);
+}
+
 void installLoteEntradaRoutines(Connection& connection)
 {
-    // The package's variables start as Oracle initialises them.
-    if (connection.packageVariable(kCancelando).isEmpty()) connection.setPackageVariable(kCancelando, 0);
+    initialisePackageVariables(connection);
     connection.registerFunction(QStringLiteral("korva_pcp.pkg_lote_entrada.registra_nao_impressa"),
                                 recordBoxNotPrinted);
 }

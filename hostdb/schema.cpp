@@ -4,6 +4,7 @@
 
 #include "hostdb/hostdb.h"
 #include "hostdb/routines.h"
+#include "hostdb/server.h"
 #include "platform/db/connection.h"
 
 namespace hostdb {
@@ -19,17 +20,21 @@ const std::vector<const SchemaDefinition*>& allSchemas()
     return schemas;
 }
 
+void createTable(platform::db::Connection& connection, const TableDefinition& table)
+{
+    connection.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                           .arg(QString::fromLatin1(table.name), QString::fromLatin1(table.columns)));
+}
+
 }  // namespace internal
 
 void createObjects(platform::db::Connection& connection)
 {
     installRoutines(connection);
+    const bool server = internal::onServer(connection);
+    if (server) internal::createServerSchemas(connection);
     for (const internal::SchemaDefinition* schema : internal::allSchemas()) {
-        for (const internal::TableDefinition& table : schema->tables) {
-            connection.execute(QStringLiteral("CREATE TABLE %1 (%2)")
-                                   .arg(QString::fromLatin1(table.name),
-                                        QString::fromLatin1(table.columns)));
-        }
+        for (const internal::TableDefinition& table : schema->tables) internal::createTable(connection, table);
         // Sequences live beside the database and outlast a rolled-back first run.
         for (const char* sequence : schema->sequences) {
             const QString name = QString::fromLatin1(sequence);
@@ -37,9 +42,15 @@ void createObjects(platform::db::Connection& connection)
         }
     }
     createIndexes(connection);
-    connection.execute(QStringLiteral("CREATE TABLE dual (dummy VARCHAR2(1))"));
-    connection.execute(QStringLiteral("INSERT INTO dual (dummy) VALUES ('X')"));
-    internal::createLoteEntradaTriggers(connection);
+    if (server) {
+        // The server has DUAL from orafce.
+        internal::createServerRoutines(connection);
+        internal::createServerSessionTables(connection);
+    } else {
+        connection.execute(QStringLiteral("CREATE TABLE dual (dummy VARCHAR2(1))"));
+        connection.execute(QStringLiteral("INSERT INTO dual (dummy) VALUES ('X')"));
+        internal::createLoteEntradaTriggers(connection);
+    }
     internal::insertErrorTranslations(connection);
 }
 

@@ -4,6 +4,10 @@
 
 #include <vector>
 
+namespace platform::db {
+class Connection;
+}
+
 namespace hostdb::internal {
 
 struct TableDefinition {
@@ -28,5 +32,7 @@ const SchemaDefinition& korvaPecSchema();
 const SchemaDefinition& korvaVenSchema();
 
 const std::vector<const SchemaDefinition*>& allSchemas();
+
+void createTable(platform::db::Connection& connection, const TableDefinition& table);
 
 }  // namespace hostdb::internal

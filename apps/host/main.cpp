@@ -30,6 +30,11 @@ std::shared_ptr<platform::db::Connection> openDatabase(const HostOptions& option
         demo.rolePassword = newRolePassword();
         return hostdb::openMemory(demo);
     }
+    if (hostdb::isServerAddress(options.database)) {
+        // Used only if the server's database is new and gets the demo plant.
+        demo.rolePassword = newRolePassword();
+        return hostdb::openServer(options.database, demo);
+    }
     QDir().mkpath(QFileInfo(options.database).absolutePath());
     if (!QFileInfo::exists(options.database)) demo.rolePassword = newRolePassword();
     return hostdb::openFile(options.database, demo);

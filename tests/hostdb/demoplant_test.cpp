@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QTemporaryDir>
 #include <map>
 
 #include "hostdb/demoplant.h"
 #include "hostdb/hostdb.h"
 #include "platform/db/errors.h"
 #include "platform/db/param.h"
+#include "enginedatabase.h"
 #include "queryhelpers.h"
 
 namespace {
@@ -77,9 +77,15 @@ struct Layout {
     QStringList programs;  // 203, 300 and 600 dpi
 };
 
-class DemoPlant : public ::testing::Test {
+class DemoPlant : public ::testing::TestWithParam<Engine> {
 protected:
-    std::shared_ptr<Connection> db = hostdb::openMemory(true);
+    void SetUp() override
+    {
+        SKIP_UNLESS_AVAILABLE(GetParam());
+        db = database.open(GetParam(), true);
+    }
+    EngineDatabase database;
+    std::shared_ptr<Connection> db;
 
     std::vector<Layout> layouts()
     {
@@ -107,7 +113,7 @@ protected:
     }
 };
 
-TEST_F(DemoPlant, LayoutStatementsUseOnlyTheLabelVocabulary)
+TEST_P(DemoPlant, LayoutStatementsUseOnlyTheLabelVocabulary)
 {
     for (const Layout& layout : layouts()) {
         const QStringList names = parseParameterNames(layout.sql);
@@ -120,7 +126,7 @@ TEST_F(DemoPlant, LayoutStatementsUseOnlyTheLabelVocabulary)
     }
 }
 
-TEST_F(DemoPlant, EveryLinesLayoutsExistAndAreActiveCurrentLayouts)
+TEST_P(DemoPlant, EveryLinesLayoutsExistAndAreActiveCurrentLayouts)
 {
     const ResultSet lines = db->execute(QStringLiteral(
         "SELECT l.id_linha_producao, x.id_layout_exp, x.ativo, x.novo_layout "
@@ -141,7 +147,7 @@ TEST_F(DemoPlant, EveryLinesLayoutsExistAndAreActiveCurrentLayouts)
     EXPECT_TRUE(dangling.rows.empty());
 }
 
-TEST_F(DemoPlant, ZplProgramsAreFormatsWithEveryColumnTheirStatementSelects)
+TEST_P(DemoPlant, ZplProgramsAreFormatsWithEveryColumnTheirStatementSelects)
 {
     const std::map<double, QString> boxNumbers{
         {demo::kLayoutProduct, QStringLiteral("1")},   {demo::kLayoutInactive, QStringLiteral("1")},
@@ -165,7 +171,7 @@ TEST_F(DemoPlant, ZplProgramsAreFormatsWithEveryColumnTheirStatementSelects)
     }
 }
 
-TEST_F(DemoPlant, QuantityLayoutPrintsTheCopiesAndBoxLayoutsABarcode)
+TEST_P(DemoPlant, QuantityLayoutPrintsTheCopiesAndBoxLayoutsABarcode)
 {
     for (const Layout& layout : layouts()) {
         if (layout.id == demo::kLayoutQuantity) {
@@ -178,7 +184,7 @@ TEST_F(DemoPlant, QuantityLayoutPrintsTheCopiesAndBoxLayoutsABarcode)
     }
 }
 
-TEST_F(DemoPlant, ProductPreLabelCarriesTheDescriptionOfTheLabelLanguageAsUtf16Hex)
+TEST_P(DemoPlant, ProductPreLabelCarriesTheDescriptionOfTheLabelLanguageAsUtf16Hex)
 {
     const Layout product = [this] {
         for (const Layout& l : layouts()) {
@@ -196,7 +202,7 @@ TEST_F(DemoPlant, ProductPreLabelCarriesTheDescriptionOfTheLabelLanguageAsUtf16H
     EXPECT_FALSE(row.rows[0][column(row, QStringLiteral("ID_ALFA"))].toText().isEmpty());
 }
 
-TEST_F(DemoPlant, OlderLayoutHasFixedAndFreeRecordsOverItsStatementsColumns)
+TEST_P(DemoPlant, OlderLayoutHasFixedAndFreeRecordsOverItsStatementsColumns)
 {
     const Layout older = layouts().back();
     ASSERT_EQ(older.id, demo::kLayoutOlder);
@@ -224,7 +230,7 @@ TEST_F(DemoPlant, OlderLayoutHasFixedAndFreeRecordsOverItsStatementsColumns)
     }
 }
 
-TEST_F(DemoPlant, TodaysProgrammeCoversTheConveyorLines)
+TEST_P(DemoPlant, TodaysProgrammeCoversTheConveyorLines)
 {
     const ResultSet programme = db->execute(
         QStringLiteral("SELECT t.id_linha_producao, COUNT(*) FROM korva_pcp.tabela_pcp t, korva_pcp.item_tabela_pcp i "
@@ -239,7 +245,7 @@ TEST_F(DemoPlant, TodaysProgrammeCoversTheConveyorLines)
               5);  // the piece line's two, the order line's two and the conveyor line's deboning
 }
 
-TEST_F(DemoPlant, PreLabelsOfYesterdayAndTodayPartlyConsumed)
+TEST_P(DemoPlant, PreLabelsOfYesterdayAndTodayPartlyConsumed)
 {
     const ResultSet days = db->execute(QStringLiteral(
         "SELECT TRUNC(SYSDATE) - TRUNC(e.data_criacao) dias, COUNT(*) feitas, COUNT(p.id_lote_entrada) consumidas "
@@ -257,7 +263,7 @@ TEST_F(DemoPlant, PreLabelsOfYesterdayAndTodayPartlyConsumed)
               0);
 }
 
-TEST_F(DemoPlant, CompaniesProductsAndStations)
+TEST_P(DemoPlant, CompaniesProductsAndStations)
 {
     EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT razao_social FROM korva_fis.empresa WHERE codigo_empresa = 1")).toText(),
               QStringLiteral("FRIGORÍFICO AÇORES LTDA"));
@@ -281,42 +287,48 @@ TEST_F(DemoPlant, CompaniesProductsAndStations)
     EXPECT_EQ(stations.rows[2][1].toText(), QStringLiteral("3"));
 }
 
-TEST(DemoPlantOptions, TheRoleAndTheUserComeFromTheCaller)
+// Other tests of the demo plant, each on the engine of its own.
+class DemoPlantOn : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override { SKIP_UNLESS_AVAILABLE(GetParam()); }
+    EngineDatabase database;
+    EngineDatabase other;
+};
+
+TEST_P(DemoPlantOn, TheRoleAndTheUserComeFromTheCaller)
 {
     hostdb::DemoOptions options;
     options.user = QStringLiteral("maria");
     options.rolePassword = QStringLiteral("K3Y9Z2M8Q4W7E1R6T5Y0U2I8O3P7A");
-    auto db = hostdb::openMemory(options);
+    auto db = database.open(GetParam(), options);
     db->execute(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ") + options.rolePassword);
     EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT COUNT(*) FROM korva_pcp.usuario_linha_producao WHERE usuario = 'MARIA'"))
                   .toInteger(),
               4);
     EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT korva.pkg_korva.get_NO_DELETE FROM dual")).toInteger(), 1);
 
-    auto plain = hostdb::openMemory(true);
+    auto plain = other.open(GetParam(), true);
     EXPECT_THROW(plain->execute(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ") + options.rolePassword),
                  DatabaseError);
 }
 
-// A demo file seeded days ago opens dated from today again; other databases keep their
-// dates.
-TEST(DemoPlantDays, ADemoFileOfAnEarlierDayIsMovedToToday)
+// A demo database seeded days ago opens dated from today again; other databases keep
+// their dates.
+TEST_P(DemoPlantOn, ADemoDatabaseOfAnEarlierDayIsMovedToToday)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("demo.db"));
+    const auto openDemo = [&] { return database.openSession(GetParam()); };
     const QString programmeDay = QStringLiteral("SELECT TRUNC(SYSDATE) - data_programacao FROM korva_pcp.tabela_pcp "
                                                 "WHERE id_tabela_pcp = 501");
     const QString preLabelDays = QStringLiteral(
         "SELECT TRUNC(SYSDATE) - TRUNC(data_criacao), COUNT(*) FROM korva_pcp.pre_etiqueta GROUP BY 1 ORDER BY 1");
     QStringList before;
     {
-        auto db = hostdb::openFile(path, {});
+        auto db = openDemo();
         for (const auto& row : db->execute(preLabelDays).rows) before << row[0].toText() + ':' + row[1].toText();
         hostdb::moveDemoPlantTo(*db, DateTime(kToday.days() - 3));
         EXPECT_EQ(firstValue(*db, programmeDay).toInteger(), 3);
     }
-    auto db = hostdb::openFile(path, {});
+    auto db = openDemo();
     EXPECT_EQ(firstValue(*db, programmeDay).toInteger(), 0);
     QStringList after;
     for (const auto& row : db->execute(preLabelDays).rows) after << row[0].toText() + ':' + row[1].toText();
@@ -325,10 +337,13 @@ TEST(DemoPlantDays, ADemoFileOfAnEarlierDayIsMovedToToday)
                   .toText(),
               QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
 
-    auto plain = hostdb::openMemory(false);
+    auto plain = other.open(GetParam(), false);
     plain->execute(QStringLiteral("INSERT INTO korva_pcp.tabela_pcp (id_tabela_pcp, data_programacao) VALUES (1, TRUNC(SYSDATE))"));
     hostdb::moveDemoPlantTo(*plain, DateTime(kToday.days() + 5));
     EXPECT_EQ(firstValue(*plain, QStringLiteral("SELECT TRUNC(SYSDATE) - data_programacao FROM korva_pcp.tabela_pcp")).toInteger(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DemoPlant, kEngines, engineTestName);
+INSTANTIATE_TEST_SUITE_P(Engines, DemoPlantOn, kEngines, engineTestName);
 
 }  // namespace

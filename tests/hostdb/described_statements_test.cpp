@@ -7,6 +7,7 @@
 #include "hostdb/demoplant.h"
 #include "hostdb/hostdb.h"
 #include "platform/core/exceptions.h"
+#include "enginedatabase.h"
 #include "queryhelpers.h"
 
 namespace {
@@ -15,9 +16,15 @@ using namespace hostdbtest;
 using namespace platform::db;
 namespace demo = hostdb::demo;
 
-class DescribedStatements : public ::testing::Test {
+class DescribedStatements : public ::testing::TestWithParam<Engine> {
 protected:
-    std::shared_ptr<Connection> db = hostdb::openMemory(true);
+    void SetUp() override
+    {
+        SKIP_UNLESS_AVAILABLE(GetParam());
+        db = database.open(GetParam(), true);
+    }
+    EngineDatabase database;
+    std::shared_ptr<Connection> db;
 };
 
 // Every column that a statement of the module names, per table.
@@ -103,7 +110,7 @@ const std::vector<std::pair<const char*, const char*>> kNamedColumns{
     {"korva_ven.recepcao_produto", "id_recepcao_produto, data_recepcao, tipo_certificado, certificado_sanitario"},
 };
 
-TEST_F(DescribedStatements, EveryNamedColumnExists)
+TEST_P(DescribedStatements, EveryNamedColumnExists)
 {
     for (const auto& [table, columns] : kNamedColumns) {
         const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0")
@@ -118,7 +125,7 @@ TEST_F(DescribedStatements, EveryNamedColumnExists)
 }
 
 // Declared so that each column reports the type the original's column had.
-TEST_F(DescribedStatements, ColumnsReportTheOriginalsFieldTypes)
+TEST_P(DescribedStatements, ColumnsReportTheOriginalsFieldTypes)
 {
     const std::tuple<const char*, const char*, FieldType> cases[] = {
         {"korva_pcp.lote_entrada", "id_lote_entrada", ftFloat},
@@ -143,7 +150,7 @@ TEST_F(DescribedStatements, ColumnsReportTheOriginalsFieldTypes)
     }
 }
 
-TEST_F(DescribedStatements, LineListShowsTheUsersConveyorLinesByDescription)
+TEST_P(DescribedStatements, LineListShowsTheUsersConveyorLinesByDescription)
 {
     const QString lineList = QStringLiteral(
         "SELECT * FROM (SELECT l.id_linha_producao, l.codigo_empresa, l.descricao, l.codigo_almoxarifado_producao, "
@@ -175,7 +182,7 @@ TEST_F(DescribedStatements, LineListShowsTheUsersConveyorLinesByDescription)
 }
 
 // Left-overs of earlier days count until consumed; today's count as made and consumed.
-TEST_F(DescribedStatements, PreLabelBalanceOfTheConveyorLine)
+TEST_P(DescribedStatements, PreLabelBalanceOfTheConveyorLine)
 {
     const QString branch = QStringLiteral(
         "SELECT %1 sobras, %2 geradas_hoje, p.id_lote_entrada, pr.sequencial_produto, pr.codigo_produto, "
@@ -210,7 +217,7 @@ TEST_F(DescribedStatements, PreLabelBalanceOfTheConveyorLine)
     }
 }
 
-TEST_F(DescribedStatements, OrderTotalOfAnItemWithABox)
+TEST_P(DescribedStatements, OrderTotalOfAnItemWithABox)
 {
     const ResultSet total = db->execute(
         QStringLiteral("SELECT /*PRG #8214*/ COUNT(1) quantidade, SUM(l.peso) peso, i.situacao, "
@@ -231,7 +238,7 @@ TEST_F(DescribedStatements, OrderTotalOfAnItemWithABox)
     EXPECT_DOUBLE_EQ(total.rows[0][3].toNumber(), 525.0);
 }
 
-TEST_F(DescribedStatements, YieldParameterExistsForHindquarterCutsOnly)
+TEST_P(DescribedStatements, YieldParameterExistsForHindquarterCutsOnly)
 {
     const QString yield = QStringLiteral(
         "SELECT /*PRG #8214*/ 1 FROM korva_ven.produto p, korva_pcp.grupo g, korva_pcp.familia f, "
@@ -246,7 +253,7 @@ TEST_F(DescribedStatements, YieldParameterExistsForHindquarterCutsOnly)
     }
 }
 
-TEST_F(DescribedStatements, CancellingABoxSetsThePackageVariablesAroundTheDelete)
+TEST_P(DescribedStatements, CancellingABoxSetsThePackageVariablesAroundTheDelete)
 {
     db->execute(QStringLiteral("BEGIN\n"
                                "  korva_pcp.pkg_lote_entrada.v_cancelando_impressao := 1;\n"
@@ -264,7 +271,7 @@ TEST_F(DescribedStatements, CancellingABoxSetsThePackageVariablesAroundTheDelete
     EXPECT_EQ(db->packageVariable(QStringLiteral("korva_pcp.pkg_lote_entrada.v_cancelando_impressao")).toInteger(), 0);
 }
 
-TEST_F(DescribedStatements, PieceRowsCarryOverFromTheLatestEarlierDay)
+TEST_P(DescribedStatements, PieceRowsCarryOverFromTheLatestEarlierDay)
 {
     const std::vector<BindValue> params{{QStringLiteral("sequencial_produto"), ftFloat, demo::kProductFigado},
                                         {QStringLiteral("data_programacao"), ftDate, today()}};
@@ -288,5 +295,7 @@ TEST_F(DescribedStatements, PieceRowsCarryOverFromTheLatestEarlierDay)
     EXPECT_EQ(todayRows.rows[1][0].toInteger(), 12);
     EXPECT_EQ(todayRows.rows[1][1].toInteger(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DescribedStatements, kEngines, engineTestName);
 
 }  // namespace

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
+#include <QThread>
 
 #include "hostdb/demoplant.h"
 #include "hostdb/hostdb.h"
+#include "enginedatabase.h"
 #include "queryhelpers.h"
 
 namespace {
@@ -18,33 +19,35 @@ const QString kCurrentCompany = QStringLiteral("select KORVA.PKG_KORVA.Get_Empre
 const QString kSetCompany = QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
 const QString kPreLabels = QStringLiteral("select count(*) from korva_pcp.pre_etiqueta");
 
-class HostDatabaseFile : public ::testing::Test {
+// Sessions on one database: a file of the embedded engine, a database of the server.
+class HostDatabaseSessions : public ::testing::TestWithParam<Engine> {
 protected:
-    QTemporaryDir dir;
-    QString path() const { return dir.filePath(QStringLiteral("korva.db")); }
+    void SetUp() override { SKIP_UNLESS_AVAILABLE(GetParam()); }
+    std::shared_ptr<Connection> open() { return database.openSession(GetParam()); }
+    EngineDatabase database;
 };
 
-TEST_F(HostDatabaseFile, ANewFileGetsTheDemoOnceAndKeepsItsRows)
+TEST_P(HostDatabaseSessions, ANewDatabaseGetsTheDemoOnceAndKeepsItsRows)
 {
     qint64 preLabels = 0;
     {
-        auto first = hostdb::openFile(path(), {});
+        auto first = open();
         preLabels = firstValue(*first, kPreLabels).toInteger();
         EXPECT_GT(preLabels, 0);
         first->execute(QStringLiteral("delete from korva_pcp.pre_etiqueta where id_linha_producao = 2"));
         preLabels = firstValue(*first, kPreLabels).toInteger();
     }
-    auto again = hostdb::openFile(path(), {});
+    auto again = open();
     EXPECT_EQ(firstValue(*again, kPreLabels).toInteger(), preLabels);
     EXPECT_EQ(again->user(), QStringLiteral("OPERADOR"));
     EXPECT_EQ(firstValue(*again, QStringLiteral("select korva_pcp.sequence_alphanumerico(35, 2) from dual")).toText(),
               QStringLiteral("0Z"));
 }
 
-TEST_F(HostDatabaseFile, EachSessionKeepsItsOwnCompany)
+TEST_P(HostDatabaseSessions, EachSessionKeepsItsOwnCompany)
 {
-    auto first = hostdb::openFile(path(), {});
-    auto second = hostdb::openFile(path(), {});
+    auto first = open();
+    auto second = open();
     EXPECT_TRUE(firstValue(*first, kCurrentCompany).isNull());
 
     first->execute(kSetCompany, {{QStringLiteral("empresa"), ftFloat, double(demo::kCompany)}});
@@ -53,13 +56,13 @@ TEST_F(HostDatabaseFile, EachSessionKeepsItsOwnCompany)
     EXPECT_EQ(firstValue(*second, kCurrentCompany).toInteger(), demo::kOtherCompany);
 }
 
-TEST_F(HostDatabaseFile, EachSessionHasItsOwnHandoffRows)
+TEST_P(HostDatabaseSessions, EachSessionHasItsOwnHandoffRows)
 {
     const QString insert = QStringLiteral(
         "insert into korva.korva_session (name, c_value, n_value) values ('*BDE*LANGUAGE', :v, 1)");
     const QString rows = QStringLiteral("select c_value from korva.korva_session where name like '*BDE*%'");
-    auto stationA = hostdb::openFile(path(), {});
-    auto stationB = hostdb::openFile(path(), {});
+    auto stationA = open();
+    auto stationB = open();
     stationA->execute(insert, {{QStringLiteral("v"), ftString, QStringLiteral("2")}});
     EXPECT_TRUE(stationB->execute(rows).rows.empty());
     stationB->execute(insert, {{QStringLiteral("v"), ftString, QStringLiteral("3")}});
@@ -67,7 +70,35 @@ TEST_F(HostDatabaseFile, EachSessionHasItsOwnHandoffRows)
     EXPECT_EQ(firstValue(*stationA, rows).toText(), QStringLiteral("2"));
 }
 
-TEST(HostDatabase, TheInitializerInstallsTheRoutinesOnAConnection)
+INSTANTIATE_TEST_SUITE_P(Engines, HostDatabaseSessions, kEngines, engineTestName);
+
+// The server keeps every session's hand-over rows in one table: a session that ended
+// leaves its rows until the next station opens the database.
+TEST(HostDatabaseOnPostgreSQL, RowsOfEndedSessionsAreClearedWhenAStationOpens)
+{
+    SKIP_UNLESS_AVAILABLE(Engine::PostgreSQL);
+    EngineDatabase database;
+    const QString insert = QStringLiteral(
+        "insert into korva.korva_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '2', 1)");
+    const QString allRows = QStringLiteral("select count(*) from korva.korva_session_sessoes");
+    auto staying = database.openSession(Engine::PostgreSQL);
+    staying->execute(insert);
+    database.openSession(Engine::PostgreSQL)->execute(insert);
+    EXPECT_EQ(firstValue(*staying, allRows).toInteger(), 2);
+
+    // The server process of a closed session ends a moment after the close.
+    qint64 left = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        left = firstValue(*database.openSession(Engine::PostgreSQL), allRows).toInteger();
+        if (left == 1) break;
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(firstValue(*staying, QStringLiteral("select count(*) from korva.korva_session")).toInteger(), 1);
+}
+
+
+TEST(HostDatabaseInitializer, InstallsTheRoutinesOnAConnection)
 {
     hostdb::installAsInitializer();
     auto connection = Connection::open(QStringLiteral(":memory:"));
@@ -79,13 +110,21 @@ TEST(HostDatabase, TheInitializerInstallsTheRoutinesOnAConnection)
     Connection::setInitializer({});
 }
 
-TEST(HostDatabase, AnEmptyDatabaseHasTheObjectsButNoPlant)
+class HostDatabase : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override { SKIP_UNLESS_AVAILABLE(GetParam()); }
+    EngineDatabase database;
+};
+
+TEST_P(HostDatabase, AnEmptyDatabaseHasTheObjectsButNoPlant)
 {
-    auto db = hostdb::openMemory(false, QStringLiteral("CONSULTA"));
+    auto db = database.open(GetParam(), false, QStringLiteral("CONSULTA"));
     EXPECT_EQ(db->user(), QStringLiteral("CONSULTA"));
     EXPECT_EQ(firstValue(*db, QStringLiteral("select dummy from dual")).toText(), QStringLiteral("X"));
     EXPECT_EQ(firstValue(*db, QStringLiteral("select count(*) from korva_pcp.linha_producao")).toInteger(), 0);
     EXPECT_GT(firstValue(*db, QStringLiteral("select count(*) from korva.traducao_erro")).toInteger(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, HostDatabase, kEngines, engineTestName);
 
 }  // namespace

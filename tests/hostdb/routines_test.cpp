@@ -5,6 +5,7 @@
 #include "hostdb/demoplant.h"
 #include "hostdb/hostdb.h"
 #include "platform/db/errors.h"
+#include "enginedatabase.h"
 #include "queryhelpers.h"
 
 namespace {
@@ -13,9 +14,15 @@ using namespace hostdbtest;
 using namespace platform::db;
 namespace demo = hostdb::demo;
 
-class HostRoutines : public ::testing::Test {
+class HostRoutines : public ::testing::TestWithParam<Engine> {
 protected:
-    std::shared_ptr<Connection> db = hostdb::openMemory(true);
+    void SetUp() override
+    {
+        SKIP_UNLESS_AVAILABLE(GetParam());
+        db = database.open(GetParam(), true);
+    }
+    EngineDatabase database;
+    std::shared_ptr<Connection> db;
 };
 
 struct RightsCase {
@@ -23,7 +30,7 @@ struct RightsCase {
     Variant noInsert, noUpdate, noDelete;
 };
 
-TEST_F(HostRoutines, RightsComeFromTheSessionUsersRow)
+TEST_P(HostRoutines, RightsComeFromTheSessionUsersRow)
 {
     const RightsCase cases[] = {
         {"OPERADOR", 0, 0, 1},
@@ -48,7 +55,7 @@ struct TranslationCase {
     QString shown;
 };
 
-TEST_F(HostRoutines, ErrorTranslationKnowsCodesAndPassesOthersUnchanged)
+TEST_P(HostRoutines, ErrorTranslationKnowsCodesAndPassesOthersUnchanged)
 {
     const TranslationCase cases[] = {
         {QStringLiteral("ORA-00001: unique constraint (KORVA_PCP.PK_PRE_ETIQUETA) violated"),
@@ -67,7 +74,7 @@ TEST_F(HostRoutines, ErrorTranslationKnowsCodesAndPassesOthersUnchanged)
     }
 }
 
-TEST_F(HostRoutines, AnEngineErrorOfADuplicateKeyTranslates)
+TEST_P(HostRoutines, AnEngineErrorOfADuplicateKeyTranslates)
 {
     const QString insert = QStringLiteral("INSERT INTO korva_pcp.familia (id_familia, descricao) VALUES (:id, 'X')");
     QString raw;
@@ -83,7 +90,7 @@ TEST_F(HostRoutines, AnEngineErrorOfADuplicateKeyTranslates)
               QStringLiteral("Registro já existe!"));
 }
 
-TEST_F(HostRoutines, LayoutUseStampsAreCounted)
+TEST_P(HostRoutines, LayoutUseStampsAreCounted)
 {
     const QString stamp = lines({" begin ", "   korva_ven.pkg_layout_exp.setar_data_utilizacao(:id_layout_exp); ", " end; "});
     for (int i = 0; i < 3; ++i) db->execute(stamp, {{QStringLiteral("ID_LAYOUT_EXP"), ftFloat, demo::kLayoutQuantity}});
@@ -98,7 +105,7 @@ TEST_F(HostRoutines, LayoutUseStampsAreCounted)
     EXPECT_TRUE(layouts.rows[1][2].isNull());
 }
 
-TEST_F(HostRoutines, AlphanumericIdsAreBase36PaddedToTheWidth)
+TEST_P(HostRoutines, AlphanumericIdsAreBase36PaddedToTheWidth)
 {
     const std::tuple<double, double, QString> cases[] = {
         {0, 7, QStringLiteral("0000000")},  {35, 7, QStringLiteral("000000Z")},
@@ -113,7 +120,7 @@ TEST_F(HostRoutines, AlphanumericIdsAreBase36PaddedToTheWidth)
     }
 }
 
-TEST_F(HostRoutines, LotAccountEntryOfABoxAndItsUndo)
+TEST_P(HostRoutines, LotAccountEntryOfABoxAndItsUndo)
 {
     const QString incluir = QStringLiteral(
         "BEGIN korva_pcp.pkg_conta_corrente_lote.incluir(:id, null, null, null, null, null, :produto, "
@@ -152,19 +159,58 @@ TEST_F(HostRoutines, LotAccountEntryOfABoxAndItsUndo)
                  DatabaseError);
 }
 
+// The demo's refusing on-line accounting: the failed insert leaves the pre-label's
+// inconsistencies pending in the session, though the failure rolls the statement back.
+TEST_P(HostRoutines, ARefusedPreLabelLeavesItsInconsistenciesPending)
+{
+    db->execute(QStringLiteral("BEGIN korva.pkg_korva.set_empresa(3); END;"));
+    const QString insert = QStringLiteral("insert into korva_pcp.pre_etiqueta (id_pre_etiqueta) values (:id)");
+    hostdb::refuseOnlineAccounting(*db);
+    try {
+        db->execute(insert, {{QStringLiteral("id"), ftFloat, 9042.0}});
+        ADD_FAILURE() << "the insert was accepted";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-20010: CTB_ONLINE"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(firstValue(*db, QStringLiteral("select count(*) from korva_pcp.pre_etiqueta where id_pre_etiqueta = 9042"))
+                  .toInteger(),
+              0);
+
+    db->execute(QStringLiteral("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+    const ResultSet listed = db->execute(QStringLiteral(
+        "select codigo_empresa, chave, documento, especie, trunc(data) - trunc(sysdate) "
+        "from korva_fis.inconsistencia_contabilizacao"));
+    ASSERT_EQ(listed.rows.size(), 3u);
+    for (const auto& row : listed.rows) {
+        EXPECT_EQ(row[0].toInteger(), 3);
+        EXPECT_EQ(row[1].toInteger(), 9042);
+        EXPECT_EQ(row[2].toText(), QStringLiteral("PE 9042"));
+        EXPECT_EQ(row[3].toText(), QStringLiteral("PRODUÇÃO"));
+        EXPECT_EQ(row[4].toInteger(), 0);
+    }
+
+    db->execute(QStringLiteral("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;END;"));
+    db->execute(QStringLiteral("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+    EXPECT_EQ(firstValue(*db, QStringLiteral("select count(*) from korva_fis.inconsistencia_contabilizacao")).toInteger(), 0);
+}
+
 class HostRoles : public HostRoutines {
 protected:
-    void SetUp() override { hostdb::createRole(*db, QString::fromLatin1(demo::kRole), kPassword); }
+    void SetUp() override
+    {
+        HostRoutines::SetUp();
+        if (db) hostdb::createRole(*db, QString::fromLatin1(demo::kRole), kPassword);
+    }
     const QString kPassword = QStringLiteral("Q7W2E9R4T1Y6U3I8O5P0A2S7D4F9G");
 };
 
-TEST_F(HostRoles, SetRoleWithTheRightPasswordEnablesTheRole)
+TEST_P(HostRoles, SetRoleWithTheRightPasswordEnablesTheRole)
 {
     db->execute(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ") + kPassword);
     EXPECT_EQ(db->packageVariable(QStringLiteral("sys.set_role.papel_ativo")).toText(), QStringLiteral("KORVA_USER"));
 }
 
-TEST_F(HostRoles, SetRoleRefusesWrongPasswordsAndUnknownRolesWithoutShowingThePassword)
+TEST_P(HostRoles, SetRoleRefusesWrongPasswordsAndUnknownRolesWithoutShowingThePassword)
 {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY WRONG1PASSWORD"), QStringLiteral("ORA-01979")},
@@ -183,11 +229,14 @@ TEST_F(HostRoles, SetRoleRefusesWrongPasswordsAndUnknownRolesWithoutShowingThePa
     EXPECT_TRUE(db->packageVariable(QStringLiteral("sys.set_role.papel_ativo")).isEmpty());
 }
 
-TEST_F(HostRoles, ThePasswordIsNotStored)
+TEST_P(HostRoles, ThePasswordIsNotStored)
 {
     const ResultSet stored = db->execute(QStringLiteral("SELECT papel, sal, hash_senha FROM korva.papel_acesso"));
     ASSERT_EQ(stored.rows.size(), 1u);
     for (const Variant& value : stored.rows.front()) EXPECT_FALSE(value.toText().contains(kPassword));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, HostRoutines, kEngines, engineTestName);
+INSTANTIATE_TEST_SUITE_P(Engines, HostRoles, kEngines, engineTestName);
 
 }  // namespace

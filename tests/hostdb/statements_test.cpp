@@ -5,6 +5,7 @@
 
 #include "hostdb/demoplant.h"
 #include "hostdb/hostdb.h"
+#include "enginedatabase.h"
 #include "queryhelpers.h"
 
 namespace {
@@ -18,15 +19,26 @@ const DateTime kToday = today();
 // The demo's first stored box: sequence value 1, the conveyor line's factory code 7.
 const QString kFirstBox = QStringLiteral("00000001007");
 
-class HostStatements : public ::testing::Test {
+// The demo plant on the engine, in company 1.
+class DemoSession {
 protected:
-    void SetUp() override
+    void open(Engine engine)
     {
-        db = hostdb::openMemory(true);
+        db = database.open(engine, true);
         db->execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"),
                     {{QStringLiteral("empresa"), ftFloat, 1.0}});
     }
+    EngineDatabase database;
     std::shared_ptr<Connection> db;
+};
+
+class HostStatements : public DemoSession, public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        SKIP_UNLESS_AVAILABLE(GetParam());
+        open(GetParam());
+    }
 };
 
 struct StatementCase {
@@ -159,11 +171,19 @@ std::vector<StatementCase> verbatimStatements()
     };
 }
 
-class VerbatimStatement : public HostStatements, public ::testing::WithParamInterface<StatementCase> {};
+class VerbatimStatement : public DemoSession,
+                          public ::testing::TestWithParam<std::tuple<Engine, StatementCase>> {
+protected:
+    void SetUp() override
+    {
+        SKIP_UNLESS_AVAILABLE(std::get<0>(GetParam()));
+        open(std::get<0>(GetParam()));
+    }
+};
 
 TEST_P(VerbatimStatement, RunsWithItsParameters)
 {
-    const StatementCase& c = GetParam();
+    const StatementCase& c = std::get<1>(GetParam());
     const ResultSet result = db->execute(c.sql, c.params);
     const qint64 count = result.columns.empty() ? result.rowsAffected : static_cast<qint64>(result.rows.size());
     if (c.rows >= 0) {
@@ -175,16 +195,16 @@ TEST_P(VerbatimStatement, RunsWithItsParameters)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, VerbatimStatement, ::testing::ValuesIn(verbatimStatements()),
+INSTANTIATE_TEST_SUITE_P(Parts, VerbatimStatement, ::testing::Combine(kEngines, ::testing::ValuesIn(verbatimStatements())),
                          [](const auto& info) {
-                             std::string name = info.param.name;
+                             std::string name = std::get<1>(info.param).name;
                              for (char& ch : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              }
-                             return name;
+                             return name + '_' + engineName(std::get<0>(info.param));
                          });
 
-TEST_F(HostStatements, SessionHandoffReadsPrefixedRowsInOrderAndDeletesThem)
+TEST_P(HostStatements, SessionHandoffReadsPrefixedRowsInOrderAndDeletesThem)
 {
     const QString insert = QStringLiteral(
         "insert into korva.korva_session (name, c_value, n_value) values (:name, :c_value, :n_value)");
@@ -207,7 +227,7 @@ TEST_F(HostStatements, SessionHandoffReadsPrefixedRowsInOrderAndDeletesThem)
               QStringLiteral("XBDE*OTHER"));
 }
 
-TEST_F(HostStatements, CompanyLogoIsABitmapOfTheCurrentCompany)
+TEST_P(HostStatements, CompanyLogoIsABitmapOfTheCurrentCompany)
 {
     const QString sql = lines({"SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA", " WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA"});
     const ResultSet result = db->execute(sql);
@@ -219,14 +239,14 @@ TEST_F(HostStatements, CompanyLogoIsABitmapOfTheCurrentCompany)
     EXPECT_TRUE(db->execute(sql).rows.front().front().isNull());
 }
 
-TEST_F(HostStatements, ServerTimeKeepsItsQuotedName)
+TEST_P(HostStatements, ServerTimeKeepsItsQuotedName)
 {
     const ResultSet result = db->execute(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
     EXPECT_EQ(result.columns.front().name, QStringLiteral("Data"));
     EXPECT_EQ(result.columns.front().type, ftDateTime);
 }
 
-TEST_F(HostStatements, EverySequenceHandsOutIncreasingValues)
+TEST_P(HostStatements, EverySequenceHandsOutIncreasingValues)
 {
     for (const char* name : {"KORVA_PCP.SQ_NUMERO_CAIXA", "korva_pcp.sq_lote_entrada", "KORVA_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE",
                              "korva_pcp.sq_producao_automatica", "korva_pcp.sq_pre_etiqueta", "KORVA_PCP.SQ_PRODUTO_PECAS"}) {
@@ -238,7 +258,7 @@ TEST_F(HostStatements, EverySequenceHandsOutIncreasingValues)
 
 // The box insert with every column, in the order and with the value expressions the
 // box record uses.
-TEST_F(HostStatements, BoxRecordInsertStoresDaysAndNulls)
+TEST_P(HostStatements, BoxRecordInsertStoresDaysAndNulls)
 {
     const DateTime morning(kToday.days() + 0.3);
     const Variant none = Variant::null();
@@ -311,7 +331,7 @@ TEST_F(HostStatements, BoxRecordInsertStoresDaysAndNulls)
     EXPECT_TRUE(row[5].isNull());
 }
 
-TEST_F(HostStatements, PreLabelInsertRecordsUserAndTime)
+TEST_P(HostStatements, PreLabelInsertRecordsUserAndTime)
 {
     const QString insert = lines({"insert into korva_pcp.pre_etiqueta ", "(id_pre_etiqueta,         ",
                                   " usuario_criacao,         ", " data_criacao,            ",
@@ -341,7 +361,7 @@ TEST_F(HostStatements, PreLabelInsertRecordsUserAndTime)
     EXPECT_EQ(stored.rows[0][3].toInteger(), 8);
 }
 
-TEST_F(HostStatements, InconsistencyBlocksFillListAndEmptyTheTable)
+TEST_P(HostStatements, InconsistencyBlocksFillListAndEmptyTheTable)
 {
     hostdb::addPendingInconsistency(*db, {1, kToday, 77, QStringLiteral("NFE"), QStringLiteral("123"),
                                           QStringLiteral("Conta contábil não encontrada")});
@@ -362,5 +382,7 @@ TEST_F(HostStatements, InconsistencyBlocksFillListAndEmptyTheTable)
     db->execute(QStringLiteral("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
     EXPECT_TRUE(db->execute(listing).rows.empty()) << "the reset forgets the pending list";
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, HostStatements, kEngines, engineTestName);
 
 }  // namespace

@@ -152,6 +152,7 @@ void Connection::setDateLanguage(int language) {
 void Connection::login(const QString& user) {
     auto guard = lock();
     impl_->user = user;
+    if (impl_->server) impl_->server->setPackageVariable(QStringLiteral("prelabel.session_user"), Variant(user));
 }
 
 QString Connection::user() const {

@@ -66,6 +66,8 @@ public:
     bool isOpen() const;
     void close();
 
+    // The server engine also keeps the user in the session setting
+    // "prelabel.session_user", for the host's server-side functions.
     void login(const QString& user);
     QString user() const;
 
@@ -95,6 +97,9 @@ public:
     // Runs one statement in the Oracle dialect (SELECT, DML, DDL, an anonymous block,
     // SET ROLE); all rows are read before it returns.
     ResultSet execute(const QString& sql, const std::vector<BindValue>& params = {});
+    // Runs a text of the server's own language unchanged, one or more statements: the
+    // host's side creates its server-side objects with it. The embedded engine refuses.
+    void executeServerScript(const QString& script);
 
     // The embedded server's clock is this machine's; a skew (days) lets a station see a
     // server whose clock differs, as a remote server's may. The server engine has a

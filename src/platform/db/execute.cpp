@@ -153,4 +153,11 @@ ResultSet Connection::execute(const QString& sql, const std::vector<BindValue>& 
     return {};
 }
 
+void Connection::executeServerScript(const QString& script) {
+    auto guard = lock();
+    impl_->checkOpen();
+    if (!impl_->server) throw DatabaseError(QStringLiteral("Server scripts run on the server engine only"));
+    impl_->server->executeScript(script);
+}
+
 }  // namespace platform::db

@@ -164,6 +164,18 @@ ResultSet PgSession::execute(const QString& sql, const std::vector<BindValue>& p
     });
 }
 
+void PgSession::executeScript(const QString& script) {
+    guarded([&] {
+        atomically([&] {
+            conn_->exec(script);
+            return ResultSet{};
+        });
+        forgetPrepared();
+        translations_.clear();
+        catalog_.loaded = false;
+    });
+}
+
 ResultSet PgSession::run(const dialect::Translation& t, const Params& values) {
     return atomically([&] {
         Prepared& statement = prepared(t.sql, values);

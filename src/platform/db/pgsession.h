@@ -31,6 +31,8 @@ public:
     explicit PgSession(const QString& uri);
 
     ResultSet execute(const QString& sql, const std::vector<BindValue>& params, const QString& user);
+    // A text of the server's own language, as written (one or more statements).
+    void executeScript(const QString& script);
     void close();
 
     // Transactions: the outer level BEGIN, then one savepoint per level.
