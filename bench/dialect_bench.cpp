@@ -5,21 +5,20 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 
 #include "platform/core/variant.h"
 #include "platform/db/connection.h"
+#include "connectionstatements.h"
+#include "ratioreporter.h"
 
 namespace {
 
 using platform::Variant;
-using platform::db::BindValue;
 using platform::db::Connection;
 
 constexpr int kFamilies = 10;
-constexpr int kProducts = 200;
+using bench::kProducts;
 
 const char* const kSchema[] = {
     "CREATE TABLE korva_pcp__familia (id_familia INTEGER PRIMARY KEY, descricao TEXT)",
@@ -29,17 +28,10 @@ const char* const kSchema[] = {
     "pecas INTEGER, data_criacao DATE)",
 };
 
-const char* const kOracleSelect =
-    "SELECT p.codigo_produto, p.descricao, f.descricao familia, p.peso_padrao "
-    "FROM korva_ven.produto p, korva_pcp.familia f "
-    "WHERE f.id_familia = p.id_familia AND p.sequencial_produto = :sequencial_produto";
 const char* const kSqliteSelect =
     "SELECT p.codigo_produto, p.descricao, f.descricao familia, p.peso_padrao "
     "FROM korva_ven__produto p, korva_pcp__familia f "
     "WHERE f.id_familia = p.id_familia AND p.sequencial_produto = ?1";
-const char* const kOracleInsert =
-    "INSERT INTO korva_pcp.pre_etiqueta (id_pre_etiqueta, sequencial_produto, pecas) "
-    "VALUES (:id, :sequencial_produto, :pecas)";
 const char* const kSqliteInsert =
     "INSERT INTO korva_pcp__pre_etiqueta (id_pre_etiqueta, sequencial_produto, pecas) VALUES (?1, ?2, ?3)";
 
@@ -115,13 +107,7 @@ void select_sqlite(benchmark::State& state) {
 
 void select_connection(benchmark::State& state) {
     const auto connection = openConnection();
-    const QString sql = QString::fromUtf8(kOracleSelect);
-    int product = 0;
-    for (auto _ : state) {
-        const std::vector<BindValue> params{
-            {QStringLiteral("sequencial_produto"), platform::db::ftFloat, Variant(double(product++ % kProducts + 1))}};
-        benchmark::DoNotOptimize(connection->execute(sql, params));
-    }
+    bench::selectThroughConnection(state, *connection);
 }
 
 void insert_sqlite(benchmark::State& state) {
@@ -138,18 +124,11 @@ void insert_sqlite(benchmark::State& state) {
     sqlite3_finalize(stmt);
 }
 
+// A fresh database for each run: its keys start from 1.
 void insert_connection(benchmark::State& state) {
     const auto connection = openConnection();
-    const QString sql = QString::fromUtf8(kOracleInsert);
     qint64 id = 0;
-    for (auto _ : state) {
-        ++id;
-        const std::vector<BindValue> params{
-            {QStringLiteral("id"), platform::db::ftFloat, Variant(double(id))},
-            {QStringLiteral("sequencial_produto"), platform::db::ftFloat, Variant(double(id % kProducts + 1))},
-            {QStringLiteral("pecas"), platform::db::ftInteger, Variant(qint64(12))}};
-        benchmark::DoNotOptimize(connection->execute(sql, params));
-    }
+    bench::insertThroughConnection(state, *connection, [&id] { return ++id; });
 }
 
 BENCHMARK(select_sqlite);
@@ -157,33 +136,11 @@ BENCHMARK(select_connection);
 BENCHMARK(insert_sqlite);
 BENCHMARK(insert_connection);
 
-// Prints connection time / SQLite time for each statement after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* statement : {"select", "insert"}) {
-            const std::string name(statement);
-            const auto raw = times_.find(name + "_sqlite");
-            const auto layered = times_.find(name + "_connection");
-            if (raw == times_.end() || layered == times_.end() || raw->second <= 0) continue;
-            std::printf("%s: connection / sqlite = %.2f (target <= 1.30)\n", statement, layered->second / raw->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({"select", "insert"}, "sqlite", "connection");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -265,6 +265,7 @@ const Target& sqliteTarget() {
         .concatClose = u")"_s,
         .numberTextOpen = {},
         .numberTextClose = {},
+        .dateFormat = {},
         .divide = u"* 1.0 /"_s,
         .divisorOpen = u"oracle_divisor("_s,
         .divisorClose = u")"_s,

@@ -365,6 +365,10 @@ private:
             types.push_back(sum(arg, at));
             markDate(arg, 0, arg.size(), types.back());
         }
+        // TO_CHAR(date) writes the session's date format.
+        if (name == u"to_char" && types.size() == 1 && isDate(types[0]) && !target_.dateFormat.isEmpty())
+            group.children.insert(group.children.end(), {{NK::Symbol, u","_s, {}, {}}, {NK::Trivia, u" "_s, {}, {}},
+                                                         {NK::Operand, target_.dateFormat, {}, {}}});
         const auto rule = kFunctions.find(name);
         if (rule == kFunctions.end()) return std::nullopt;
         const auto arg = [&types](size_t i) { return i < types.size() ? types[i] : std::nullopt; };
@@ -393,18 +397,27 @@ private:
     // target's cast that makes the difference a number of days.
     void castDifference(const Sig& sig, size_t start, size_t opAt, size_t end) const {
         if (target_.dateDifferenceCast.isEmpty() || end <= opAt + 1) return;
-        for (const auto& [first, last] : {std::pair{start, opAt - 1}, std::pair{opAt + 1, end - 1}}) {
-            sig[first]->text.prepend(u'(');
-            Node& n = *sig[last];
-            (n.is(NK::Group) || n.is(NK::Case) ? n.close : n.text) += u')' + target_.dateDifferenceCast;
-        }
+        wrap(sig, start, opAt - 1, u"("_s, u")"_s + target_.dateDifferenceCast);
+        wrap(sig, opAt + 1, end - 1, u"("_s, u")"_s + target_.dateDifferenceCast);
     }
 
-    // A column alone as an operand of ||: a date gets the date mark, a number is written as Oracle writes it.
+    // sig[first..last] becomes open + it + close.
+    static void wrap(const Sig& sig, size_t first, size_t last, const QString& open, const QString& close) {
+        sig[first]->text.prepend(open);
+        Node& n = *sig[last];
+        (n.is(NK::Group) || n.is(NK::Case) ? n.close : n.text) += close;
+    }
+
+    // An operand of || that is one value or call (arithmetic is the emitter's): a date
+    // column gets the date mark, or the target writes dates and numbers as Oracle does.
     void markOperand(const Sig& sig, size_t from, size_t to, const Type& type) {
         markDate(sig, from, to, type);
-        if (!target_.numberTextOpen.isEmpty() && to == from + 1 && isNumber(type) && references_.contains(sig[from]))
-            sig[from]->text = target_.numberTextOpen + sig[from]->text + target_.numberTextClose;
+        const bool call = to == from + 2 && sig[from]->is(NK::Operand) && sig[from + 1]->is(NK::Group);
+        if (!(to == from + 1 || call) || sig[from]->isSign() || isNumberLiteral(*sig[from])) return;
+        if (isNumber(type) && !target_.numberTextOpen.isEmpty())
+            wrap(sig, from, to - 1, target_.numberTextOpen, target_.numberTextClose);
+        if (isDate(type) && !target_.dateFormat.isEmpty())
+            wrap(sig, from, to - 1, u"to_char("_s, u", "_s + target_.dateFormat + u')');
     }
 
     const Catalog& catalog_;

@@ -25,7 +25,11 @@ Arguments arguments(const Params& params) {
 }  // namespace
 
 PgConnection::PgConnection(const QString& uri) : conn_(PQconnectdb(uri.toUtf8().constData())) {
-    if (PQstatus(conn_) == CONNECTION_OK) return;
+    if (PQstatus(conn_) == CONNECTION_OK) {
+        // The server's notices (a DROP … IF EXISTS of nothing) have no reader here.
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        return;
+    }
     const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
     PQfinish(conn_);
     conn_ = nullptr;

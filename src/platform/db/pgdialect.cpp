@@ -1,5 +1,6 @@
 #include "platform/db/pgdialect.h"
 
+#include "platform/db/oracledate.h"
 #include "platform/db/pgddl.h"
 #include "platform/db/pgforms.h"
 #include "platform/db/sqltarget.h"
@@ -29,6 +30,7 @@ const Target& pgTarget() {
         // orafce's TO_CHAR drops the trailing zeros of a scale; Oracle also drops the 0 before the point.
         .numberTextOpen = u"regexp_replace(oracle.to_char("_s,
         .numberTextClose = u"), '^(-?)0[.]', '\\1.')"_s,
+        .dateFormat = u'\'' + oracle::kDefaultDateModel + u'\'',
         // A numeric divisor keeps integer / integer from truncating.
         .divide = u"/"_s,
         .divisorOpen = u"("_s,

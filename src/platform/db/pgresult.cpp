@@ -14,17 +14,22 @@ namespace {
 
 constexpr Oid kIntervalOid = 1186;
 
-ColumnInfo describe(const PGresult* result, int column, const QSet<QString>& quotedIdentifiers,
-                    ServerTypes& types, PgConnection& connection, QSet<QString>& taken) {
+ColumnInfo describe(const PGresult* result, int column, const dialect::Translation& t, ServerTypes& types,
+                    PgConnection& connection, QSet<QString>& taken) {
     // Oracle's difference of two dates is a number of days; the server's is an interval.
     if (PQftype(result, column) == kIntervalOid) {
         throw DatabaseError(QStringLiteral("Unsupported on the server database: a difference of two dates"));
     }
     QString name = QString::fromUtf8(PQfname(result, column));
-    if (!quotedIdentifiers.contains(name)) name = name.toUpper();
+    if (!t.quotedIdentifiers.contains(name)) name = name.toUpper();
     ColumnInfo info{uniqueColumnName(name, taken), kAllNullColumnType, 0};
     const QString oracle = types.oracleType(connection, PQftype(result, column), PQfmod(result, column));
-    if (const auto type = declaredColumnType(oracle)) {
+    std::optional<ColumnType> type = declaredColumnType(oracle);
+    const auto c = static_cast<size_t>(column);
+    if (oracle.isEmpty() && t.columnTypes.size() == static_cast<size_t>(PQnfields(result)) && t.columnTypes[c]) {
+        type = t.columnTypes[c];
+    }
+    if (type) {
         info.type = type->type;
         info.size = type->size;
     }
@@ -33,16 +38,18 @@ ColumnInfo describe(const PGresult* result, int column, const QSet<QString>& quo
 
 }  // namespace
 
-ResultSet readResult(const PGresult* result, const QSet<QString>& quotedIdentifiers, ServerTypes& types,
-                     PgConnection& connection) {
-    ResultSet set;
+ResultSet readResult(const PGresult* result, const dialect::Translation& t, ServerTypes& types,
+                     PgConnection& connection, ResultColumns& known) {
     const int columns = PQnfields(result);
-    QSet<QString> taken;
-    std::vector<ValueClass> classes;
-    for (int c = 0; c < columns; ++c) {
-        set.columns.push_back(describe(result, c, quotedIdentifiers, types, connection, taken));
-        classes.push_back(valueClass(set.columns.back().type));
+    if (!known.known) {
+        QSet<QString> taken;
+        for (int c = 0; c < columns; ++c) known.columns.push_back(describe(result, c, t, types, connection, taken));
+        known.known = true;
     }
+    ResultSet set;
+    set.columns = known.columns;
+    std::vector<ValueClass> classes;
+    for (const ColumnInfo& info : set.columns) classes.push_back(valueClass(info.type));
     const int rows = PQntuples(result);
     set.rows.reserve(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r) {

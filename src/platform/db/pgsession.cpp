@@ -19,8 +19,11 @@ const QString kUser = QStringLiteral("__USER");
 constexpr size_t kTranslationCacheLimit = 1000;
 constexpr qsizetype kPreparedLimit = 1000;
 
+// orafce's functions first; dates read day first and written by TO_CHAR without a
+// model as the module writes them.
 const QString kSetUp = QStringLiteral(
-    "SET search_path = \"$user\", oracle, pg_catalog, public; SET DateStyle = 'ISO, DMY'; SET extra_float_digits = 3");
+    "SET search_path = \"$user\", oracle, pg_catalog, public; SET DateStyle = 'ISO, DMY'; "
+    "SET extra_float_digits = 3; SET orafce.nls_date_format = 'DD/MM/YYYY'");
 
 // The prepared statement's key: its text and its parameters' types.
 QByteArray preparedKey(const QString& sql, const std::vector<Oid>& types) {
@@ -175,36 +178,38 @@ void PgSession::executeScript(const QString& script) {
 
 ResultSet PgSession::run(const dialect::Translation& t, const Params& values) {
     return atomically([&] {
-        const Result result = runPrepared(t.sql, values);
-        return readResult(result.get(), t.quotedIdentifiers, types_, *conn_);
+        Prepared& statement = prepared(t.sql, values);
+        const Result result = conn_->execPrepared(statement.name, values);
+        return readResult(result.get(), t, types_, *conn_, statement.columns);
     });
 }
 
 // A statement that leaves a parameter's type open ("$1 IS NULL", a parameter a block's
 // step does not use) takes that parameter as text. A failed prepare would end the
 // transaction around it, hence its own savepoint.
-Result PgSession::runPrepared(const QString& sql, const Params& values) {
+PgSession::Prepared& PgSession::prepared(const QString& sql, const Params& values) {
     const QByteArray key = preparedKey(sql, values.types);
-    auto it = prepared_.constFind(key);
-    if (it == prepared_.constEnd()) {
-        if (prepared_.size() >= kPreparedLimit) forgetPrepared();
-        const QByteArray name = "prelabel_" + QByteArray::number(++statementNumber_);
-        if (depth_ > 0) conn_->exec(QStringLiteral("SAVEPOINT prepare"));
-        try {
-            conn_->prepare(name, sql, values.types);
-        } catch (const ServerError& e) {
-            if (e.state != kIndeterminateType) throw;
-            if (depth_ > 0) conn_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT prepare"));
-            std::vector<Oid> types = values.types;
-            for (Oid& type : types) {
-                if (type == 0) type = kTextOid;
-            }
-            conn_->prepare(name, sql, types);
+    if (const auto it = prepared_.find(key); it != prepared_.end()) return it.value();
+    if (prepared_.size() >= kPreparedLimit) forgetPrepared();
+    const QByteArray name = "prelabel_" + QByteArray::number(++statementNumber_);
+    if (depth_ > 0) conn_->exec(QStringLiteral("SAVEPOINT prepare"));
+    try {
+        conn_->prepare(name, sql, values.types);
+    } catch (const ServerError& e) {
+        if (e.state != kIndeterminateType) throw;
+        if (depth_ > 0) conn_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT prepare"));
+        std::vector<Oid> types = values.types;
+        for (Oid& type : types) {
+            if (type == 0) type = kTextOid;
         }
-        if (depth_ > 0) conn_->exec(QStringLiteral("RELEASE SAVEPOINT prepare"));
-        it = prepared_.insert(key, name);
+        conn_->prepare(name, sql, types);
     }
-    return conn_->execPrepared(it.value(), values);
+    if (depth_ > 0) conn_->exec(QStringLiteral("RELEASE SAVEPOINT prepare"));
+    return prepared_.insert(key, Prepared{name, {}}).value();
+}
+
+Result PgSession::runPrepared(const QString& sql, const Params& values) {
+    return conn_->execPrepared(prepared(sql, values).name, values);
 }
 
 void PgSession::forgetPrepared() {

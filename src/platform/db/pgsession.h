@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/pgconnection.h"
+#include "platform/db/pgresult.h"
 #include "platform/db/pgtypes.h"
 #include "platform/db/textmap.h"
 
@@ -81,6 +82,11 @@ private:
     Params bindings(const dialect::Translation& t, const std::vector<BindValue>& params, const QString& user) const;
     // Runs a translated statement, under a savepoint of its own inside a transaction.
     ResultSet run(const dialect::Translation& t, const Params& values);
+    struct Prepared {
+        QByteArray name;
+        ResultColumns columns;
+    };
+    Prepared& prepared(const QString& sql, const Params& values);
     Result runPrepared(const QString& sql, const Params& values);
     void forgetPrepared();
     void runBlock(const dialect::Translation& t, const Params& values);
@@ -103,7 +109,7 @@ private:
     std::unique_ptr<PgConnection> conn_;
     ServerTypes types_;
     TextMap<TranslationPtr> translations_;
-    QHash<QByteArray, QByteArray> prepared_;  // text and parameter types → statement name
+    QHash<QByteArray, Prepared> prepared_;  // by text and parameter types
     int statementNumber_ = 0;
     int depth_ = 0;
     int lostLevels_ = 0;  // levels of a transaction the lost connection took with it

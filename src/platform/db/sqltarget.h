@@ -40,6 +40,9 @@ struct Target {
     // Wraps an arithmetic operand of || so that the number is written as Oracle writes
     // it (empty: the concatenation call does so itself).
     QString numberTextOpen, numberTextClose;
+    // The date format literal that writes a date into a text (TO_CHAR(d), 'x' || d) where
+    // the engine's functions do not (empty: they do).
+    QString dateFormat;
     // a / b becomes a <divide> <divisorOpen> b <divisorClose>.
     QString divide, divisorOpen, divisorClose;
     // A text compared with a computed value is converted by oracle_compare.

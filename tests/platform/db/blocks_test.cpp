@@ -11,10 +11,20 @@ namespace {
 
 const QString kPassword = QStringLiteral("SENHA0SECRETA1DO2PAPEL3KORVA4");
 
-class BlocksTest : public ::testing::Test {
+// The host's routines of the blocks, as server functions.
+const char* const kServerRoutines =
+    "CREATE FUNCTION korva.pkg_korva__set_empresa(p numeric) RETURNS void LANGUAGE plpgsql AS "
+    "$$BEGIN PERFORM set_config('korva.pkg_korva.empresa', p::text, false); END$$;"
+    "CREATE FUNCTION korva.falha() RETURNS void LANGUAGE plpgsql AS "
+    "$$BEGIN RAISE EXCEPTION 'ORA-20001: falhou'; END$$";
+
+class BlocksTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
-        db = testdb::openSample();
+        SKIP_WITHOUT_ENGINE(GetParam());
+        sample = std::make_unique<testdb::Sample>(GetParam(), testdb::Sample::Storage::Memory, kServerRoutines);
+        db = sample->db;
+        if (sample->onServer()) return;
         db->registerProcedure(QStringLiteral("KORVA.PKG_KORVA.SET_EMPRESA"), [](Connection& c, const RoutineArgs& a) {
             c.setPackageVariable(QStringLiteral("korva.pkg_korva.empresa"), a.at(0));
             return Variant();
@@ -30,14 +40,27 @@ protected:
 
     int lotes() { return static_cast<int>(testdb::scalar(*db, QStringLiteral("SELECT COUNT(*) FROM korva_pcp.lote")).toInteger()); }
 
+    std::unique_ptr<testdb::Sample> sample;
     std::shared_ptr<Connection> db;
     std::vector<RoutineArgs> calls;
 };
 
-TEST_F(BlocksTest, CallsAndAssignments) {
+// Routines of the host that see their arguments, the embedded engine's own texts.
+class EmbeddedBlocksTest : public BlocksTest {};
+
+INSTANTIATE_TEST_SUITE_P(Engines, BlocksTest, testdb::allEngines(), testdb::engineName);
+INSTANTIATE_TEST_SUITE_P(Embedded, EmbeddedBlocksTest, ::testing::Values(Engine::Embedded), testdb::engineName);
+
+TEST_P(BlocksTest, ProcedureCallsAndAssignmentsSetPackageVariables) {
     db->execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"),
                 {{QStringLiteral("empresa"), ftFloat, 5}});
-    EXPECT_EQ(db->packageVariable(QStringLiteral("korva.pkg_korva.EMPRESA")), Variant(5.0));
+    EXPECT_EQ(db->packageVariable(QStringLiteral("korva.pkg_korva.EMPRESA")).toNumber(), 5.0);
+    db->execute(QStringLiteral("BEGIN korva.pkg_teste.valor := :v || 'b'; END;"),
+                {{QStringLiteral("v"), ftString, QStringLiteral("a")}});
+    EXPECT_EQ(db->packageVariable(QStringLiteral("korva.pkg_teste.valor")), Variant(QStringLiteral("ab")));
+}
+
+TEST_P(EmbeddedBlocksTest, CallsPassTheirArguments) {
     db->execute(QStringLiteral(" begin \n   korva.set_nls_parameters; \n end; "));
     db->execute(QStringLiteral("BEGIN korva.set_nls_parameters(1 + 1, :t, SYSDATE); END;"),
                 {{QStringLiteral("T"), ftString, QStringLiteral("x")}});
@@ -46,12 +69,9 @@ TEST_F(BlocksTest, CallsAndAssignments) {
     ASSERT_EQ(calls[1].size(), 3u);
     EXPECT_EQ(calls[1][0].toNumber(), 2.0);
     EXPECT_EQ(calls[1][1], Variant(QStringLiteral("x")));
-    db->execute(QStringLiteral("BEGIN korva.pkg_teste.valor := :v || 'b'; END;"),
-                {{QStringLiteral("v"), ftString, QStringLiteral("a")}});
-    EXPECT_EQ(db->packageVariable(QStringLiteral("korva.pkg_teste.valor")), Variant(QStringLiteral("ab")));
 }
 
-TEST_F(BlocksTest, AFailingStepUndoesTheWholeBlock) {
+TEST_P(BlocksTest, AFailingStepUndoesTheWholeBlock) {
     const char* const blocks[] = {
         "BEGIN INSERT INTO korva_pcp.lote (id) VALUES (1); korva.falha; END;",
         "BEGIN INSERT INTO korva_pcp.lote (id) VALUES (1); INSERT INTO korva_pcp.nao_existe VALUES (1); END;",
@@ -70,7 +90,7 @@ TEST_F(BlocksTest, AFailingStepUndoesTheWholeBlock) {
     EXPECT_EQ(lotes(), 1);
 }
 
-TEST_F(BlocksTest, CommitInsideABlockCommitsTheTransaction) {
+TEST_P(BlocksTest, CommitInsideABlockCommitsTheTransaction) {
     db->beginTransaction();
     db->execute(QStringLiteral("INSERT INTO korva_pcp.lote (id) VALUES (1)"));
     db->execute(QStringLiteral("Begin     \n  commit; \nEnd;      "));
@@ -81,7 +101,7 @@ TEST_F(BlocksTest, CommitInsideABlockCommitsTheTransaction) {
     EXPECT_EQ(lotes(), 1);
 }
 
-TEST_F(BlocksTest, RefusedBlocks) {
+TEST_P(EmbeddedBlocksTest, RefusedBlocks) {
     const std::pair<const char*, const char*> cases[] = {
         {"BEGIN IF 1 = 1 THEN NULL; END IF; END;", "Unsupported in the embedded database: "},
         {"BEGIN korva.nao_existe(1); END;", "PLS-00201: identifier 'KORVA.NAO_EXISTE' must be declared"},
@@ -97,7 +117,7 @@ TEST_F(BlocksTest, RefusedBlocks) {
     }
 }
 
-TEST_F(BlocksTest, SetRoleGoesToTheRegisteredRoutineAndKeepsThePasswordOutOfErrors) {
+TEST_P(EmbeddedBlocksTest, SetRoleGoesToTheRegisteredRoutineAndKeepsThePasswordOutOfErrors) {
     const QString statement = QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY %1");
     try {
         db->execute(statement.arg(kPassword));
@@ -126,7 +146,7 @@ TEST_F(BlocksTest, SetRoleGoesToTheRegisteredRoutineAndKeepsThePasswordOutOfErro
     }
 }
 
-TEST_F(BlocksTest, TransactionStatements) {
+TEST_P(BlocksTest, TransactionStatements) {
     db->beginTransaction();
     db->beginTransaction();
     db->execute(QStringLiteral("INSERT INTO korva_pcp.lote (id) VALUES (1)"));
@@ -140,7 +160,7 @@ TEST_F(BlocksTest, TransactionStatements) {
     EXPECT_EQ(lotes(), 1);
 }
 
-TEST_F(BlocksTest, NestedTransactionsUseSavepoints) {
+TEST_P(BlocksTest, NestedTransactionsUseSavepoints) {
     Transaction outer(*db);
     db->execute(QStringLiteral("INSERT INTO korva_pcp.lote (id) VALUES (1)"));
     {

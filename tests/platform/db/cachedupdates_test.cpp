@@ -11,10 +11,12 @@ using namespace platform::db;
 
 namespace {
 
-class CachedUpdatesTest : public ::testing::Test {
+class CachedUpdatesTest : public ::testing::TestWithParam<Engine> {
 public:
     void SetUp() override {
-        db = testdb::openSample();
+        SKIP_WITHOUT_ENGINE(GetParam());
+        sample = std::make_unique<testdb::Sample>(GetParam());
+        db = sample->db;
         db->execute(QStringLiteral("CREATE UNIQUE INDEX lote_id ON korva_pcp.lote (id)"));
         testdb::addLotes(*db, 3);
         alias.setHandle(db->handle());
@@ -41,15 +43,18 @@ public:
         query.FieldByName(QStringLiteral("nome")).setAsString(nome);
     }
 
+    std::unique_ptr<testdb::Sample> sample;
     std::shared_ptr<Connection> db;
     Database alias{QStringLiteral("Data_Base")};
     Query query;
     UpdateSQL update;
 };
 
+INSTANTIATE_TEST_SUITE_P(Engines, CachedUpdatesTest, testdb::allEngines(), testdb::engineName);
+
 // A changed key is found by its old value; deletions go before new rows, so a new row
 // may take the key a deleted one gave up; values with quotes travel as values.
-TEST_F(CachedUpdatesTest, AppliesDeletionsChangesAndNewRowsWithOldValues) {
+TEST_P(CachedUpdatesTest, AppliesDeletionsChangesAndNewRowsWithOldValues) {
     query.Edit();
     setRow(10, QStringLiteral("dez"));
     query.Post();
@@ -78,7 +83,7 @@ TEST_F(CachedUpdatesTest, AppliesDeletionsChangesAndNewRowsWithOldValues) {
     EXPECT_EQ(stored().first(), QStringLiteral("2|dois|7"));
 }
 
-TEST_F(CachedUpdatesTest, AFailureLeavesTheDatabaseAndTheChangeLogAsTheyWere) {
+TEST_P(CachedUpdatesTest, AFailureLeavesTheDatabaseAndTheChangeLogAsTheyWere) {
     const QStringList before = stored();
     struct Case {
         const char* name;
@@ -120,7 +125,7 @@ TEST_F(CachedUpdatesTest, AFailureLeavesTheDatabaseAndTheChangeLogAsTheyWere) {
 
 // The filter criteria store: an empty query on DUAL whose update statements are
 // comments, so rows live in the cache and nothing reaches the database.
-TEST_F(CachedUpdatesTest, CommentStatementsRunNothing) {
+TEST_P(CachedUpdatesTest, CommentStatementsRunNothing) {
     Query criteria;
     criteria.setSQL({QStringLiteral("select rpad(' ',2) conector, rpad(' ',30) campo from dual where 1 = 0")});
     UpdateSQL comments;

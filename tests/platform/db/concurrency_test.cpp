@@ -15,8 +15,13 @@ constexpr int kRounds = 300;
 
 // A worker and the main (GUI) thread share one connection: statements and whole
 // transactions run one after the other, none fails and none sees another's half.
-TEST(ConcurrencyTest, WorkerAndMainThreadShareOneConnection) {
-    auto db = testdb::openSample();
+class ConcurrencyTest : public testdb::EngineTest {};
+
+INSTANTIATE_TEST_SUITE_P(Engines, ConcurrencyTest, testdb::allEngines(), testdb::engineName);
+
+TEST_P(ConcurrencyTest, WorkerAndMainThreadShareOneConnection) {
+    testdb::Sample sample(GetParam());
+    auto db = sample.db;
     std::atomic<int> failures{0};
     std::thread worker([&] {
         for (int i = 0; i < kRounds; ++i) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <atomic>
 #include <thread>
 
@@ -67,8 +66,13 @@ TEST(DatabaseTest, AliasesIgnoreLetterCase) {
     EXPECT_THROW(Database(QStringLiteral("DATA_base")), Exception);
 }
 
-TEST(DatabaseTest, AttachingRunsNoLoginAndCloseDataSetsClosesQueries) {
-    auto host = testdb::openSample();
+class DatabaseOnEngineTest : public testdb::EngineTest {};
+
+INSTANTIATE_TEST_SUITE_P(Engines, DatabaseOnEngineTest, testdb::allEngines(), testdb::engineName);
+
+TEST_P(DatabaseOnEngineTest, AttachingRunsNoLoginAndCloseDataSetsClosesQueries) {
+    testdb::Sample sample(GetParam());
+    auto host = sample.db;
     host->login(QStringLiteral("HOST"));
     Database alias(QStringLiteral("Data_Base"));
     int connects = 0;
@@ -95,17 +99,17 @@ TEST(DatabaseTest, AttachingRunsNoLoginAndCloseDataSetsClosesQueries) {
     EXPECT_EQ(connects, 0);
 }
 
-TEST(DatabaseTest, OpensByItselfWithInitializerAndAfterConnect) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    testdb::openSample(dir.filePath(QStringLiteral("host.db")))->close();
+TEST_P(DatabaseOnEngineTest, OpensByItselfWithInitializerAndAfterConnect) {
+    testdb::Sample sample(GetParam(), testdb::Sample::Storage::File);
+    const QString path = sample.db->path();
+    sample.db->close();
     QStringList steps;
     Connection::setInitializer([&](Connection& c) {
         steps << QStringLiteral("initializer ") + c.user();
         c.registerSchema(QStringLiteral("korva_pcp"));
     });
     Database alias(QStringLiteral("Data_Base"));
-    alias.setParams({QStringLiteral("SERVER NAME=") + dir.filePath(QStringLiteral("host.db")),
+    alias.setParams({QStringLiteral("SERVER NAME=") + path,
                      QStringLiteral("user name=ana"), QStringLiteral("LANGUAGE=2")});
     EXPECT_EQ(alias.paramValue(QStringLiteral("Language")), QStringLiteral("2"));
     alias.AfterConnect = [&](Database& d) {

@@ -19,10 +19,12 @@ public:
     const std::vector<Row>& deleted() const { return deleted_; }
 };
 
-class DatasetTest : public ::testing::Test {
+class DatasetTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
-        db = testdb::openSample();
+        SKIP_WITHOUT_ENGINE(GetParam());
+        sample = std::make_unique<testdb::Sample>(GetParam());
+        db = sample->db;
         testdb::addLotes(*db, 3);
         alias.setHandle(db->handle());
         query.setSQL({QStringLiteral("SELECT id, nome, peso, data_criacao FROM korva_pcp.lote"),
@@ -44,13 +46,16 @@ protected:
         return out;
     }
 
+    std::unique_ptr<testdb::Sample> sample;
     std::shared_ptr<Connection> db;
     Database alias{QStringLiteral("Data_Base")};
     CachedQuery query{QStringLiteral("data_base")};
     QStringList events;
 };
 
-TEST_F(DatasetTest, Navigation) {
+INSTANTIATE_TEST_SUITE_P(Engines, DatasetTest, testdb::allEngines(), testdb::engineName);
+
+TEST_P(DatasetTest, Navigation) {
     query.Open();
     EXPECT_EQ(events, (QStringList{"AfterOpen", "AfterScroll"}));
     EXPECT_TRUE(query.Bof());
@@ -75,7 +80,7 @@ TEST_F(DatasetTest, Navigation) {
     EXPECT_EQ(query.RecNo(), 3);
 }
 
-TEST_F(DatasetTest, FieldsReadTheCurrentRow) {
+TEST_P(DatasetTest, FieldsReadTheCurrentRow) {
     query.Open();
     const Field& data = query.FieldByName(QStringLiteral("data_criacao"));
     EXPECT_EQ(data.DataType(), ftDateTime);
@@ -96,7 +101,7 @@ TEST_F(DatasetTest, FieldsReadTheCurrentRow) {
     EXPECT_THROW(query.FieldByName(QStringLiteral("id")).Value(), Exception);
 }
 
-TEST_F(DatasetTest, EditingKeepsOldValuesAndRowStatus) {
+TEST_P(DatasetTest, EditingKeepsOldValuesAndRowStatus) {
     query.Open();
     events.clear();
     query.Edit();
@@ -133,7 +138,7 @@ TEST_F(DatasetTest, EditingKeepsOldValuesAndRowStatus) {
     EXPECT_THROW(query.FieldByName(QStringLiteral("id")).setAsInteger(1), Exception);
 }
 
-TEST_F(DatasetTest, MovingPostsChangesAndDropsUntouchedNewRows) {
+TEST_P(DatasetTest, MovingPostsChangesAndDropsUntouchedNewRows) {
     query.Open();
     query.Insert();
     query.Next();
@@ -151,7 +156,7 @@ TEST_F(DatasetTest, MovingPostsChangesAndDropsUntouchedNewRows) {
 
 // A grid reads the rows whenever it hears of a change: at every notification the list
 // (the row being inserted included) must read whole, and match what it was told.
-TEST_F(DatasetTest, ListenersSeeAConsistentListAtEveryChange) {
+TEST_P(DatasetTest, ListenersSeeAConsistentListAtEveryChange) {
     query.Open();
     QStringList heard;
     int shown = query.viewRowCount();
@@ -184,7 +189,7 @@ TEST_F(DatasetTest, ListenersSeeAConsistentListAtEveryChange) {
                                   code(DatasetChange::RowRemoved, 0), code(DatasetChange::RowRemoved, 1)}));
 }
 
-TEST_F(DatasetTest, QueryParametersAndExecSql) {
+TEST_P(DatasetTest, QueryParametersAndExecSql) {
     query.setSQL({QStringLiteral("SELECT nome FROM korva_pcp.lote WHERE id = :id AND nome <> :nome")});
     query.ParamByName(QStringLiteral("ID")).setAsFloat(2);
     query.ParamByName(QStringLiteral("nome")).setAsString(QStringLiteral("x"));

@@ -1,17 +1,13 @@
 // One table of Oracle statements with the rows Oracle gives, run on every engine.
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
-#include <unistd.h>
 
 #include <QDateTime>
-#include <QRegularExpression>
-#include <QSet>
 #include <memory>
 
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
-#include "platform/db/pgdialect.h"
+#include "testserver.h"
 
 using namespace platform;
 using namespace platform::db;
@@ -75,6 +71,9 @@ const EngineCase kCases[] = {
     {"DECODE of a number parameter", "SELECT DECODE(:p, 0, 'zero', 'outro') FROM dual", {{"P", ftFloat, 0.0}}, {{"zero"}}},
     {"TO_CHAR with NLS_NUMERIC_CHARACTERS",
      "SELECT TO_CHAR(1234.5, '9G990D00', 'NLS_NUMERIC_CHARACTERS='',.''') FROM dual", {}, {{" 1.234,50"}}},
+    {"TO_CHAR with NLS_NUMERIC_CHARACTERS and a bound format",
+     "SELECT TO_CHAR(1234.5, :f, 'NLS_NUMERIC_CHARACTERS='',.''') FROM dual", {{"F", ftString, "9G990D00"}},
+     {{" 1.234,50"}}, "Unsupported on the server database: TO_CHAR with NLS parameters"},
     {"TO_CHAR of a date", "SELECT TO_CHAR(data_criacao, 'DD/MM/YYYY HH24:MI:SS') FROM korva_pcp.lote WHERE id = 1", {},
      {{"14/03/2026 23:59:58"}}},
     {"a date plus and minus days", "SELECT data_criacao + 1, data_criacao - 0.5 FROM korva_pcp.lote WHERE id = 1", {},
@@ -101,6 +100,9 @@ const EngineCase kCases[] = {
      {{"P", ftString, "14/03/2026"}}, {{"1"}}},
     {"a number column in a concatenation", "SELECT 'P:' || peso, peso || '' FROM korva_pcp.lote WHERE id = 4", {},
      {{"P:.25", ".25"}}},
+    {"dates and number functions written into texts",
+     "SELECT 'em ' || data_criacao, TO_CHAR(data_criacao), 'x' || NVL(peso, 0) FROM korva_pcp.lote WHERE id = 1", {},
+     {{"em 14/03/2026", "14/03/2026", "x12.5"}}},
     {"concatenation of a whole number", "SELECT nome || '-' || id FROM korva_pcp.lote WHERE id = 2", {}, {{"ontem-2"}}},
     {"SUBSTR from 0, INSTR, LPAD", "SELECT SUBSTR('abcdef', 0, 2), INSTR('abcabc', 'c', 1, 2), LPAD('7', 3, '0') FROM dual",
      {}, {{"ab", "6", "007"}}},
@@ -132,222 +134,72 @@ const EngineCase kCases[] = {
 
 QString numberText(double value) { return QString::number(value, 'g', 15); }
 
-// Runs Oracle statements on one engine; values come back as the table writes them.
-class Engine {
-public:
-    virtual ~Engine() = default;
-    virtual Rows rows(const QString& oracle, const std::vector<BindValue>& params) = 0;
-};
-
-class EmbeddedEngine : public Engine {
-public:
-    EmbeddedEngine() : db_(Connection::open(QStringLiteral(":memory:"))) {
-        for (const char* schema : {"korva", "korva_pcp", "korva_ven"}) db_->registerSchema(QString::fromLatin1(schema));
-        db_->login(QStringLiteral("OPERADOR"));
-        db_->registerFunction(QStringLiteral("korva.pkg_korva.get_empresa"), [](Connection& c, const RoutineArgs&) {
-            const Variant v = c.packageVariable(QStringLiteral("korva.pkg_korva.empresa"));
-            return v.isEmpty() ? Variant(7) : v;
-        });
-        db_->registerProcedure(QStringLiteral("korva.pkg_korva.set_empresa"), [](Connection& c, const RoutineArgs& args) {
-            c.setPackageVariable(QStringLiteral("korva.pkg_korva.empresa"), args.at(0));
-            return Variant();
-        });
-        db_->execute(QStringLiteral("CREATE TABLE dual (dummy VARCHAR2(1))"));
-        db_->execute(QStringLiteral("INSERT INTO dual (dummy) VALUES ('X')"));
+QString text(const Variant& v) {
+    switch (v.kind()) {
+    case Variant::Kind::Unassigned:
+    case Variant::Kind::Null: return QStringLiteral("NULL");
+    case Variant::Kind::Integer:
+    case Variant::Kind::Float: return numberText(v.toNumber());
+    case Variant::Kind::DateTime: return v.toDateTime().toLocal().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case Variant::Kind::Text: return v.toText();
     }
+    return {};
+}
 
-    Rows rows(const QString& oracle, const std::vector<BindValue>& params) override {
-        Rows out;
-        for (const auto& row : db_->execute(oracle, params).rows) {
-            out.emplace_back();
-            for (const Variant& v : row) out.back().push_back(text(v));
-        }
-        return out;
-    }
+// The host's routines of the sample: the current company, 7 until a block sets it.
+const char* const kServerRoutines =
+    "CREATE FUNCTION korva.pkg_korva__get_empresa() RETURNS numeric LANGUAGE sql AS "
+    "$$ SELECT coalesce(nullif(current_setting('korva.pkg_korva.empresa', true), '')::numeric, 7) $$;"
+    "CREATE FUNCTION korva.pkg_korva__set_empresa(p numeric) RETURNS void LANGUAGE plpgsql AS "
+    "$$ BEGIN PERFORM set_config('korva.pkg_korva.empresa', p::text, false); END $$";
 
-private:
-    static QString text(const Variant& v) {
-        switch (v.kind()) {
-        case Variant::Kind::Unassigned:
-        case Variant::Kind::Null: return QStringLiteral("NULL");
-        case Variant::Kind::Integer:
-        case Variant::Kind::Float: return numberText(v.toNumber());
-        case Variant::Kind::DateTime: return v.toDateTime().toLocal().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        case Variant::Kind::Text: return v.toText();
-        }
-        return {};
-    }
-
-    std::shared_ptr<Connection> db_;
-};
-
-// The server through libpq, statements translated by the PostgreSQL dialect, in a
-// database of its own.
-class ServerEngine : public Engine {
-public:
-    explicit ServerEngine(const QByteArray& uri) : name_("dialect_cases_" + QByteArray::number(getpid())) {
-        maintenance_ = connect(uri, {});
-        run(maintenance_, "DROP DATABASE IF EXISTS " + name_);
-        run(maintenance_, "CREATE DATABASE " + name_);
-        db_ = connect(uri, name_);
-        for (const char* sql : {
-                 "SET search_path = \"$user\", oracle, pg_catalog, public",
-                 "SET DateStyle = 'ISO, DMY'",
-                 "CREATE SCHEMA korva",
-                 "CREATE SCHEMA korva_pcp",
-                 "CREATE SCHEMA korva_ven",
-                 "CREATE FUNCTION korva.pkg_korva__get_empresa() RETURNS numeric LANGUAGE sql AS "
-                 "$$ SELECT coalesce(nullif(current_setting('korva.pkg_korva.empresa', true), '')::numeric, 7) $$",
-                 "CREATE FUNCTION korva.pkg_korva__set_empresa(p numeric) RETURNS void LANGUAGE plpgsql AS "
-                 "$$ BEGIN PERFORM set_config('korva.pkg_korva.empresa', p::text, false); END $$",
-             }) {
-            run(db_, sql);
-        }
-    }
-
-    ~ServerEngine() override {
-        PQfinish(db_);
-        run(maintenance_, "DROP DATABASE IF EXISTS " + name_);
-        PQfinish(maintenance_);
-    }
-
-    Rows rows(const QString& oracle, const std::vector<BindValue>& params) override {
-        const dialect::Translation t = dialect::pg::translate(oracle, catalog(db_));
-        if (t.kind != dialect::StatementKind::Block) return exec(t.sql, t.parameters, params);
-        // A block is one atomic step, unless it ends its transaction itself.
-        run(db_, "BEGIN");
-        for (const dialect::BlockStep& step : t.steps) {
-            using K = dialect::BlockStep::Kind;
-            if (step.kind == K::Sql) exec(step.sql, t.parameters, params);
-            if (step.kind == K::Commit || step.kind == K::Rollback)
-                run(db_, step.kind == K::Commit ? "COMMIT; BEGIN" : "ROLLBACK; BEGIN");
-        }
-        run(db_, "COMMIT");
-        return {};
-    }
-
-private:
-    enum Oid : unsigned { kInt8 = 20, kText = 25, kFloat8 = 701, kTimestamp = 1114, kVarchar = 1043, kInterval = 1186, kNumeric = 1700 };
-
-    static dialect::Catalog catalog(PGconn* db) {
-        return {[](const QString& n) { return n.compare("korva.pkg_korva.get_empresa", Qt::CaseInsensitive) == 0; },
-                [](const QString& n) { return QSet<QString>{"korva", "korva_pcp", "korva_ven"}.contains(n.toLower()); },
-                [](const QString& n) { return n.compare("korva.pkg_korva.set_empresa", Qt::CaseInsensitive) == 0; },
-                [db](const QString& sql) { return declaredTypes(db, sql); }};
-    }
-
-    // The Oracle types of a statement's result columns, as the server describes them.
-    static QStringList declaredTypes(PGconn* db, const QString& sql) {
-        std::unique_ptr<PGresult, decltype(&PQclear)> prepared(PQprepare(db, "", sql.toUtf8().constData(), 0, nullptr),
-                                                              PQclear);
-        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) return {};
-        std::unique_ptr<PGresult, decltype(&PQclear)> described(PQdescribePrepared(db, ""), PQclear);
-        QStringList out;
-        for (int c = 0; c < PQnfields(described.get()); ++c)
-            out << oracleType(PQftype(described.get(), c), PQfmod(described.get(), c));
-        return out;
-    }
-
-    // The Oracle types of the sample's columns; numeric's modifier packs precision and scale.
-    static QString oracleType(unsigned oid, int typmod) {
-        const int mod = typmod - 4;
-        if (oid == kNumeric) return typmod < 4 ? QStringLiteral("NUMBER") : QStringLiteral("NUMBER(%1,%2)").arg(mod >> 16).arg(mod & 0xffff);
-        if (oid == kTimestamp) return QStringLiteral("DATE");
-        return oid == kVarchar ? QStringLiteral("VARCHAR2(%1)").arg(mod) : QString();
-    }
-
-    static PGconn* connect(const QByteArray& uri, const QByteArray& dbname) {
-        const char* keys[] = {"dbname", dbname.isEmpty() ? nullptr : "dbname", nullptr};
-        const char* values[] = {uri.constData(), dbname.constData(), nullptr};
-        PGconn* conn = PQconnectdbParams(keys, values, 1);
-        if (PQstatus(conn) != CONNECTION_OK) throw DatabaseError(QString::fromUtf8(PQerrorMessage(conn)));
-        PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
-        return conn;
-    }
-
-    static void run(PGconn* conn, const QByteArray& sql) {
-        std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn, sql.constData()), PQclear);
-        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
-            throw DatabaseError(QString::fromUtf8(PQresultErrorMessage(result.get())));
-    }
-
-    // Parameters as text with the type of their field; a text goes untyped, so the
-    // server converts it as Oracle would, unless the statement does not use it at all.
-    Rows exec(const QString& sql, const QStringList& names, const std::vector<BindValue>& params) {
-        std::vector<QByteArray> texts(names.size());
-        std::vector<const char*> values(names.size());
-        std::vector<unsigned> types(names.size());
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            const QRegularExpression used(QStringLiteral("\\$%1(?!\\d)").arg(i + 1));
-            const Variant value = names[i] == u"__USER" ? Variant("OPERADOR") : find(params, names[i], types[i]);
-            if (types[i] == 0 && !used.match(sql).hasMatch()) types[i] = kText;
-            if (value.isEmpty() || (value.kind() == Variant::Kind::Text && value.toText().isEmpty())) continue;
-            texts[i] = (value.kind() == Variant::Kind::DateTime
-                            ? value.toDateTime().toLocal().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                        : value.isNumeric() ? numberText(value.toNumber())
-                                            : value.toText()).toUtf8();
-            values[i] = texts[i].constData();
-        }
-        const QByteArray text = sql.toUtf8();
-        std::unique_ptr<PGresult, decltype(&PQclear)> result(
-            PQexecParams(db_, text.constData(), int(names.size()), types.data(), values.data(), nullptr, nullptr, 0),
-            PQclear);
-        const ExecStatusType status = PQresultStatus(result.get());
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-            throw DatabaseError(QString::fromUtf8(PQresultErrorMessage(result.get())));
-        Rows out;
-        for (int r = 0; r < PQntuples(result.get()); ++r) {
-            out.emplace_back();
-            for (int c = 0; c < PQnfields(result.get()); ++c) out.back().push_back(value(result.get(), r, c));
-        }
-        return out;
-    }
-
-    static Variant find(const std::vector<BindValue>& params, const QString& name, unsigned& type) {
-        for (const BindValue& p : params) {
-            if (p.name.compare(name, Qt::CaseInsensitive) != 0) continue;
-            type = p.type == ftInteger ? kInt8 : p.type == ftFloat ? kNumeric : p.type == ftDateTime ? kTimestamp : 0;
-            return p.value;
-        }
-        return {};
-    }
-
-    static QString value(PGresult* result, int row, int column) {
-        if (PQgetisnull(result, row, column)) return QStringLiteral("NULL");
-        const QString text = QString::fromUtf8(PQgetvalue(result, row, column));
-        switch (PQftype(result, column)) {
-        case 21: case 23: case kInt8: case 700: case kFloat8: case kNumeric: return numberText(text.toDouble());
-        case kInterval: throw DatabaseError(QStringLiteral("Unsupported on the server database: a difference of two dates"));
-        default: return text;
-        }
-    }
-
-    QByteArray name_;
-    PGconn* maintenance_ = nullptr;
-    PGconn* db_ = nullptr;
-};
+void addEmbeddedRoutines(Connection& db) {
+    for (const char* schema : {"korva", "korva_pcp", "korva_ven"}) db.registerSchema(QString::fromLatin1(schema));
+    db.registerFunction(QStringLiteral("korva.pkg_korva.get_empresa"), [](Connection& c, const RoutineArgs&) {
+        const Variant v = c.packageVariable(QStringLiteral("korva.pkg_korva.empresa"));
+        return v.isEmpty() ? Variant(7) : v;
+    });
+    db.registerProcedure(QStringLiteral("korva.pkg_korva.set_empresa"), [](Connection& c, const RoutineArgs& args) {
+        c.setPackageVariable(QStringLiteral("korva.pkg_korva.empresa"), args.at(0));
+        return Variant();
+    });
+    db.execute(QStringLiteral("CREATE TABLE dual (dummy VARCHAR2(1))"));
+    db.execute(QStringLiteral("INSERT INTO dual (dummy) VALUES ('X')"));
+}
 
 enum class EngineKind { Embedded, Server };
 
 class OnEveryEngine : public testing::TestWithParam<EngineKind> {};
 
 TEST_P(OnEveryEngine, OracleStatementsGiveOraclesRows) {
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<testdb::ServerDatabase> server;
+    std::shared_ptr<Connection> db;
     if (GetParam() == EngineKind::Embedded) {
-        engine = std::make_unique<EmbeddedEngine>();
+        db = Connection::open(QStringLiteral(":memory:"));
+        addEmbeddedRoutines(*db);
     } else {
-        const QByteArray uri = qgetenv("PRELABEL_TEST_POSTGRES");
-        if (uri.isEmpty()) GTEST_SKIP() << "PRELABEL_TEST_POSTGRES is not set";
-        engine = std::make_unique<ServerEngine>(uri);
+        SKIP_WITHOUT_SERVER();
+        server = std::make_unique<testdb::ServerDatabase>();
+        server->run(QString::fromLatin1(kServerRoutines));
+        db = Connection::open(server->uri());
     }
-    for (const EngineCase& c : kSetup) engine->rows(QString::fromUtf8(c.oracle), c.params);
+    db->login(QStringLiteral("OPERADOR"));
+    const auto rows = [&db](const EngineCase& c) {
+        Rows out;
+        for (const auto& row : db->execute(QString::fromUtf8(c.oracle), c.params).rows) {
+            out.emplace_back();
+            for (const Variant& v : row) out.back().push_back(text(v));
+        }
+        return out;
+    };
+    for (const EngineCase& c : kSetup) rows(c);
     for (const EngineCase& c : kCases) {
         SCOPED_TRACE(c.what);
         const bool refused = GetParam() == EngineKind::Server && c.serverRefuses;
         try {
-            const Rows rows = engine->rows(QString::fromUtf8(c.oracle), c.params);
+            const Rows got = rows(c);
             EXPECT_FALSE(refused) << "answered";
-            if (!refused) EXPECT_EQ(rows, c.rows);
+            if (!refused) EXPECT_EQ(got, c.rows);
         } catch (const DatabaseError& e) {
             EXPECT_TRUE(refused && e.message().contains(QString::fromUtf8(c.serverRefuses))) << e.message().toStdString();
         }

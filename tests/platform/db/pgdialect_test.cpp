@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
     PgCase{"select a from t minus select a from u where b = ''", "select a from t EXCEPT select a from u where b = NULL", {}},
     // || skips Nulls; division is exact
     PgCase{"select 'x' || nvl(p.a, 'y') || (b + 1), x + a || b from t p",
-           "select NULLIF(concat('x', COALESCE(p.a, 'y'), (b + 1)), ''), "
+           "select NULLIF(concat('x', COALESCE(p.a, 'y'), regexp_replace(oracle.to_char((b + 1)), '^(-?)0[.]', '\\1.')), ''), "
            "NULLIF(concat(regexp_replace(oracle.to_char(x + a), '^(-?)0[.]', '\\1.'), b), '') from t p", {}},
     // a number in a concatenation is written as Oracle writes it where the text shows it is one
     PgCase{"select 'P:' || peso * 1000, 0.5 || - x from t",
@@ -116,6 +116,9 @@ TEST(PgTranslate, ColumnTypesTellNumbersInConcatenationsAndTextsComparedWithNumb
     const Translation t = pg::translate("select 'P:' || peso, nome || '' from t where codigo = 12 and (5 < codigo or nome = 1)", catalog);
     EXPECT_EQ(str(t.sql), "select NULLIF(concat('P:', regexp_replace(oracle.to_char(peso), '^(-?)0[.]', '\\1.')), ''), "
                           "NULLIF(concat(nome, NULL), '') from t where (codigo)::numeric = 12 and (5 < (codigo)::numeric or (nome)::numeric = 1)");
+    // dates are written into texts in the embedded engine's format
+    EXPECT_EQ(str(pg::translate("select to_char(d), 'em ' || trunc(d) from t", catalog).sql),
+              "select to_char(d, 'DD/MM/YYYY'), NULLIF(concat('em ', to_char(trunc(d), 'DD/MM/YYYY')), '') from t");
     // a difference of dates is a number of days, a date minus a number a date
     EXPECT_EQ(str(pg::translate("select d - trunc(d), d - 1 from t where d - 1 - d > -1", catalog).sql),
               "select (d)::oracle.date - (trunc(d))::oracle.date, d - 1 from t where (d - 1)::oracle.date - (d)::oracle.date > -1");

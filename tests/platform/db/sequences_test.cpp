@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <set>
 #include <thread>
 
@@ -32,8 +31,13 @@ void expectDistinct(const std::vector<qint64>& a, const std::vector<qint64>& b) 
     EXPECT_EQ(all.size(), a.size() + b.size());
 }
 
-TEST(SequencesTest, TwoThreadsOnOneConnectionNeverShareAValue) {
-    auto db = testdb::openSample();
+class SequencesTest : public testdb::EngineTest {};
+
+INSTANTIATE_TEST_SUITE_P(Engines, SequencesTest, testdb::allEngines(), testdb::engineName);
+
+TEST_P(SequencesTest, TwoThreadsOnOneConnectionNeverShareAValue) {
+    testdb::Sample sample(GetParam());
+    auto db = sample.db;
     db->createSequence(kSequence);
     std::vector<qint64> a, b;
     std::thread worker([&] { a = take(*db); });
@@ -42,14 +46,11 @@ TEST(SequencesTest, TwoThreadsOnOneConnectionNeverShareAValue) {
     expectDistinct(a, b);
 }
 
-TEST(SequencesTest, TwoConnectionsOnOneFileNeverShareAValue) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("host.db"));
-    auto first = testdb::openSample(path);
+TEST_P(SequencesTest, TwoSessionsOnOneDatabaseNeverShareAValue) {
+    testdb::Sample sample(GetParam(), testdb::Sample::Storage::File);
+    auto first = sample.db;
     first->createSequence(kSequence, 100);
-    auto second = Connection::open(path);
-    second->registerSchema(QStringLiteral("korva_pcp"));
+    auto second = sample.openAnother();
     EXPECT_TRUE(second->hasSequence(kSequence));
     std::vector<qint64> a, b;
     std::thread worker([&] { a = take(*second); });
@@ -59,10 +60,9 @@ TEST(SequencesTest, TwoConnectionsOnOneFileNeverShareAValue) {
     EXPECT_EQ(*std::min_element(b.begin(), b.end()) >= 100, true);
 }
 
-TEST(SequencesTest, AValueIsNotHandedOutAgainAfterARollback) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    auto db = testdb::openSample(dir.filePath(QStringLiteral("host.db")));
+TEST_P(SequencesTest, AValueIsNotHandedOutAgainAfterARollback) {
+    testdb::Sample sample(GetParam(), testdb::Sample::Storage::File);
+    auto db = sample.db;
     db->createSequence(kSequence);
     qint64 rolledBack = 0;
     {
@@ -71,13 +71,14 @@ TEST(SequencesTest, AValueIsNotHandedOutAgainAfterARollback) {
     }
     EXPECT_FALSE(db->inTransaction());
     EXPECT_EQ(db->nextValue(kSequence), rolledBack + 1);
+    auto reopened = sample.openAnother();
     db->close();
-    auto reopened = Connection::open(dir.filePath(QStringLiteral("host.db")));
     EXPECT_EQ(reopened->nextValue(kSequence), rolledBack + 2);
 }
 
-TEST(SequencesTest, EveryNextvalOfASequenceInOneRowIsOneValue) {
-    auto db = testdb::openSample();
+TEST_P(SequencesTest, EveryNextvalOfASequenceInOneRowIsOneValue) {
+    testdb::Sample sample(GetParam());
+    auto db = sample.db;
     db->createSequence(kSequence, 1);
     db->createSequence(QStringLiteral("korva_pcp.sq_outra"), 100);
     const ResultSet r = db->execute(QStringLiteral(

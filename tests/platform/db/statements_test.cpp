@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 
 #include "platform/core/formatsettings.h"
 #include "platform/db/connection.h"
@@ -16,18 +17,17 @@ using namespace platform::db;
 
 namespace {
 
-class StatementsTest : public ::testing::Test {
+// 23:59:58, in whole seconds as a DATE holds them.
+constexpr double kAlmostMidnight = 86398.0 / 86400;
+
+class StatementsTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
+        SKIP_WITHOUT_ENGINE(GetParam());
         today = DateTime::now().wholeDays();
-        db = testdb::openSample();
+        sample = std::make_unique<testdb::Sample>(GetParam());
+        db = sample->db;
         db->login(QStringLiteral("OPERADOR"));
-        db->registerFunction(QStringLiteral("korva.pkg_korva.get_empresa"),
-                             [](Connection&, const RoutineArgs&) { return Variant(7); });
-        db->registerFunction(QStringLiteral("korva.pkg_erro.mensagem_erro"),
-                             [](Connection&, const RoutineArgs& args) {
-                                 return Variant(QStringLiteral("traduzido: ") + args.at(0).toText());
-                             });
         db->createSequence(QStringLiteral("korva_pcp.sq_teste"), 10);
         db->execute(QStringLiteral("INSERT INTO korva_ven.produto (id, descricao) VALUES (1, 'Picanha')"));
         const char* const rows[] = {
@@ -39,7 +39,7 @@ protected:
             "INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('*bde*OUTRO', 'x', 2)",
         };
         const std::vector<BindValue> dates{
-            {QStringLiteral("quase_meia_noite"), ftDateTime, DateTime(today.days() + 0.99998)},
+            {QStringLiteral("quase_meia_noite"), ftDateTime, DateTime(today.days() + kAlmostMidnight)},
             {QStringLiteral("ontem"), ftDateTime, DateTime(today.days() - 0.5)},
         };
         for (const char* sql : rows) {
@@ -52,17 +52,37 @@ protected:
     }
 
     DateTime today;
+    std::unique_ptr<testdb::Sample> sample;
     std::shared_ptr<Connection> db;
 };
+
+// What only the embedded engine has: SQLite's own types and texts, routines of the host.
+class EmbeddedStatementsTest : public StatementsTest {};
+
+INSTANTIATE_TEST_SUITE_P(Engines, StatementsTest, testdb::allEngines(), testdb::engineName);
+INSTANTIATE_TEST_SUITE_P(Embedded, EmbeddedStatementsTest, ::testing::Values(Engine::Embedded), testdb::engineName);
 
 struct ValueCase {
     const char* what;
     const char* sql;
     std::vector<BindValue> params;
     Variant expected;
+    // Where the server cannot answer as Oracle does: a part of the error it raises instead.
+    const char* serverRefuses = nullptr;
 };
 
-TEST_F(StatementsTest, OracleStatementsGiveOracleResults) {
+// Runs `check` for a case; on the server a case it refuses must fail with its error.
+void expectCase(Engine engine, const char* serverRefuses, const std::function<void()>& check) {
+    const bool refused = engine == Engine::PostgreSQL && serverRefuses;
+    try {
+        check();
+        EXPECT_FALSE(refused) << "answered";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(refused && e.message().contains(QString::fromLatin1(serverRefuses))) << e.message().toStdString();
+    }
+}
+
+TEST_P(StatementsTest, OracleStatementsGiveOracleResults) {
     const ValueCase cases[] = {
         {"schema tables, aliases and a join",
          "SELECT p.descricao FROM korva_pcp.lote l JOIN korva_ven.produto p ON p.id = l.id_produto "
@@ -86,7 +106,7 @@ TEST_F(StatementsTest, OracleStatementsGiveOracleResults) {
          "SELECT COUNT(*) FROM korva_pcp.lote WHERE data_criacao BETWEEN trunc(SYSDATE) AND trunc(SYSDATE)+0.99999",
          {}, Variant(1.0)},
         {"date - date on DATE columns", "SELECT data_criacao - data_anterior FROM korva_pcp.lote WHERE id = 1",
-         {}, Variant(0.99998 + 0.5)},
+         {}, Variant(kAlmostMidnight + 0.5)},
         {"integer division is exact", "SELECT 7 / 2 FROM dual", {}, Variant(3.5)},
         {"|| binds looser than *", "SELECT 'P:' || peso * 1000 FROM korva_pcp.lote WHERE id = 1", {},
          Variant(QStringLiteral("P:12500"))},
@@ -120,22 +140,25 @@ TEST_F(StatementsTest, OracleStatementsGiveOracleResults) {
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const Variant got = testdb::scalar(*db, QString::fromLatin1(c.sql), c.params);
-        if (c.expected.kind() == Variant::Kind::Float) {
-            EXPECT_NEAR(got.toNumber(), c.expected.toNumber(), 1e-9);
-        } else {
-            EXPECT_EQ(got, c.expected);
-        }
+        expectCase(GetParam(), c.serverRefuses, [&] {
+            const Variant got = testdb::scalar(*db, QString::fromLatin1(c.sql), c.params);
+            // The server's difference of two dates is exact to a millionth of a day.
+            if (c.expected.kind() == Variant::Kind::Float) {
+                EXPECT_NEAR(got.toNumber(), c.expected.toNumber(), 1e-6);
+            } else {
+                EXPECT_EQ(got, c.expected);
+            }
+        });
     }
 }
 
-TEST_F(StatementsTest, DeleteWithoutFromAndRowsAffected) {
+TEST_P(StatementsTest, DeleteWithoutFromAndRowsAffected) {
     EXPECT_EQ(db->execute(QStringLiteral("DELETE korva_pcp.lote WHERE id_produto = 1")).rowsAffected, 2);
     EXPECT_EQ(db->execute(QStringLiteral("UPDATE korva_pcp.lote SET nome = 'x'")).rowsAffected, 1);
     EXPECT_EQ(testdb::scalar(*db, QStringLiteral("SELECT COUNT(*) FROM korva_pcp.lote")), Variant(1.0));
 }
 
-TEST_F(StatementsTest, SysdateIsOneValuePerStatementToTheSecond) {
+TEST_P(EmbeddedStatementsTest, SysdateIsOneValuePerStatementToTheSecond) {
     const double before = DateTime::now().days();
     const ResultSet r = db->execute(QStringLiteral("SELECT SYSDATE a, SYSDATE b, SYSDATE - 1 c FROM dual"));
     const double after = DateTime::now().days();
@@ -149,24 +172,29 @@ TEST_F(StatementsTest, SysdateIsOneValuePerStatementToTheSecond) {
     EXPECT_LE(a, after);
 }
 
-TEST_F(StatementsTest, Sequences) {
+TEST_P(StatementsTest, Sequences) {
     EXPECT_EQ(testdb::scalar(*db, QStringLiteral("SELECT korva_pcp.sq_teste.NEXTVAL SEQUENCIAL FROM DUAL")),
               Variant(10.0));
-    EXPECT_EQ(testdb::scalar(*db, QStringLiteral("select sq_teste.nextval from dual")), Variant(11.0));
-    EXPECT_EQ(db->nextValue(QStringLiteral("KORVA_PCP.SQ_TESTE")), 12);
-    try {
-        db->execute(QStringLiteral("SELECT korva_pcp.sq_nenhuma.NEXTVAL FROM DUAL"));
-        FAIL() << "a missing sequence must fail";
-    } catch (const DatabaseError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("ORA-02289: sequence does not exist"));
-    }
+    EXPECT_EQ(db->nextValue(QStringLiteral("KORVA_PCP.SQ_TESTE")), 11);
+    EXPECT_THROW(db->execute(QStringLiteral("SELECT korva_pcp.sq_nenhuma.NEXTVAL FROM DUAL")), DatabaseError);
     EXPECT_THROW(db->createSequence(QStringLiteral("korva_pcp.SQ_TESTE")), DatabaseError);
     db->execute(QStringLiteral("CREATE SEQUENCE korva_pcp.sq_criada START WITH 5 NOCACHE"));
     EXPECT_TRUE(db->hasSequence(QStringLiteral("korva_pcp.sq_criada")));
     EXPECT_EQ(db->nextValue(QStringLiteral("korva_pcp.sq_criada")), 5);
 }
 
-TEST_F(StatementsTest, ColumnNames) {
+// A sequence named without its schema is found in any schema; a missing one is Oracle's error.
+TEST_P(EmbeddedStatementsTest, SequencesByNameAlone) {
+    EXPECT_EQ(testdb::scalar(*db, QStringLiteral("select sq_teste.nextval from dual")), Variant(10.0));
+    try {
+        db->execute(QStringLiteral("SELECT korva_pcp.sq_nenhuma.NEXTVAL FROM DUAL"));
+        FAIL() << "a missing sequence must fail";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("ORA-02289: sequence does not exist"));
+    }
+}
+
+TEST_P(StatementsTest, ColumnNames) {
     const ResultSet r = db->execute(QStringLiteral(
         "SELECT nome, nome \"Nome\", id x1, peso x1, data_criacao X1, nome x2, SYSDATE \"Data\" "
         "FROM korva_pcp.lote WHERE id = 1"));
@@ -176,7 +204,7 @@ TEST_F(StatementsTest, ColumnNames) {
     EXPECT_EQ(names, (QStringList{"NOME", "Nome_1", "X1", "X1_1", "X1_2", "X2", "Data"}));
 }
 
-TEST_F(StatementsTest, ColumnTypesFromDeclaredTypes) {
+TEST_P(EmbeddedStatementsTest, ColumnTypesFromDeclaredTypes) {
     db->execute(QStringLiteral(
         "CREATE TABLE korva.tipos (n9 NUMBER(9), n90 NUMBER(9,0), n10 NUMBER(10), n NUMBER, n52 NUMBER(5,2), "
         "i INTEGER, si SMALLINT, f FLOAT, r REAL, d DOUBLE, dc DECIMAL(12,4), nm NUMERIC(8,2), "
@@ -209,7 +237,7 @@ TEST_F(StatementsTest, ColumnTypesFromDeclaredTypes) {
     EXPECT_TRUE(row[1].isNull());
 }
 
-TEST_F(StatementsTest, ColumnTypesOfExpressions) {
+TEST_P(EmbeddedStatementsTest, ColumnTypesOfExpressions) {
     db->registerFunction(QStringLiteral("korva.hoje"),
                          [this](Connection&, const RoutineArgs&) { return Variant(today); });
     const ResultSet r = db->execute(QStringLiteral(
@@ -223,16 +251,17 @@ TEST_F(StatementsTest, ColumnTypesOfExpressions) {
 }
 
 // Oracle's type of an expression comes from the expression, with rows or without.
-TEST_F(StatementsTest, ExpressionTypesAreOraclesWithAndWithoutRows) {
+TEST_P(StatementsTest, ExpressionTypesAreOraclesWithAndWithoutRows) {
     struct TypeCase {
         const char* select;
         FieldType type;
         int size;
+        const char* serverRefuses = nullptr;
     };
     const TypeCase cases[] = {
         {"trunc(data_criacao)", ftDateTime, 0},
         {"data_criacao + 30", ftDateTime, 0},
-        {"30 + data_criacao", ftDateTime, 0},
+        {"30 + data_criacao", ftDateTime, 0, "operator does not exist"},
         {"data_criacao - 1", ftDateTime, 0},
         {"data_criacao - data_anterior", ftFloat, 0},
         {"nvl(data_anterior, SYSDATE)", ftDateTime, 0},
@@ -260,12 +289,14 @@ TEST_F(StatementsTest, ExpressionTypesAreOraclesWithAndWithoutRows) {
         for (const char* where : {"id = 1", "1 = 0"}) {
             const QString sql = QStringLiteral("SELECT %1 FROM korva_pcp.lote WHERE %2").arg(QLatin1String(c.select), QLatin1String(where));
             SCOPED_TRACE(sql.toStdString());
-            const ResultSet r = db->execute(sql);
-            ASSERT_EQ(r.columns.size(), 1u);
-            EXPECT_EQ(r.columns[0].type, c.type);
-            if (c.size > 0) {
-                EXPECT_EQ(r.columns[0].size, c.size);
-            }
+            expectCase(GetParam(), c.serverRefuses, [&] {
+                const ResultSet r = db->execute(sql);
+                ASSERT_EQ(r.columns.size(), 1u);
+                EXPECT_EQ(r.columns[0].type, c.type);
+                if (c.size > 0) {
+                    EXPECT_EQ(r.columns[0].size, c.size);
+                }
+            });
         }
     }
     const ResultSet inner = db->execute(QStringLiteral(
@@ -273,11 +304,16 @@ TEST_F(StatementsTest, ExpressionTypesAreOraclesWithAndWithoutRows) {
     EXPECT_EQ(inner.columns[0].type, ftDateTime);
     EXPECT_EQ(inner.rows[0][0], Variant(today));
     const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    EXPECT_EQ(inner.rows[0][1], Variant(day));
-    EXPECT_EQ(inner.rows[0][2], Variant(QStringLiteral("em ") + day));
+    EXPECT_EQ(inner.rows[0][1].toText(), day);
 }
 
-TEST_F(StatementsTest, MonthAndDayNamesFollowTheSessionsLanguage) {
+TEST_P(EmbeddedStatementsTest, ADateConcatenatedReadsInTheDateModel) {
+    const ResultSet r = db->execute(QStringLiteral(
+        "SELECT 'em ' || d e FROM (SELECT trunc(data_criacao) d FROM korva_pcp.lote WHERE id = 1)"));
+    EXPECT_EQ(r.rows.at(0).at(0), Variant(QStringLiteral("em ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+TEST_P(EmbeddedStatementsTest, MonthAndDayNamesFollowTheSessionsLanguage) {
     const QString sql = QStringLiteral(
         "SELECT TO_CHAR(TO_DATE(:d, 'DD/MON/YYYY'), 'FMDay, Month') FROM dual");
     const std::tuple<int, const char*, const char*> cases[] = {
@@ -294,7 +330,7 @@ TEST_F(StatementsTest, MonthAndDayNamesFollowTheSessionsLanguage) {
     }
 }
 
-TEST_F(StatementsTest, ErrorsCarryTheEnginesText) {
+TEST_P(EmbeddedStatementsTest, ErrorsCarryTheEnginesText) {
     const std::pair<const char*, const char*> cases[] = {
         {"SELECT * FROM korva_pcp.nao_existe", "no such table: korva_pcp__nao_existe"},
         {"SELECT 1 FROM dual; DELETE FROM dual", "ORA-00933: SQL command not properly ended"},
@@ -335,21 +371,21 @@ TEST(CommitWait, CommitsWithoutWaitingStillCommit) {
               Variant(4.0));
 }
 
-TEST_F(StatementsTest, RoutineErrorsReachTheCallerUnchanged) {
+TEST_P(EmbeddedStatementsTest, RoutineErrorsReachTheCallerUnchanged) {
     db->registerFunction(QStringLiteral("korva.falha"), [](Connection&, const RoutineArgs&) -> Variant {
         throw SilentAbort();
     });
     EXPECT_THROW(db->execute(QStringLiteral("SELECT korva.falha FROM dual")), SilentAbort);
 }
 
-TEST_F(StatementsTest, RoutinesRunStatementsOnTheirConnection) {
+TEST_P(EmbeddedStatementsTest, RoutinesRunStatementsOnTheirConnection) {
     db->registerFunction(QStringLiteral("korva.conta_lotes"), [](Connection& c, const RoutineArgs&) {
         return testdb::scalar(c, QStringLiteral("SELECT COUNT(*) FROM korva_pcp.lote"));
     });
     EXPECT_EQ(testdb::scalar(*db, QStringLiteral("SELECT korva.conta_lotes FROM dual")), Variant(3.0));
 }
 
-TEST_F(StatementsTest, TypedBindings) {
+TEST_P(EmbeddedStatementsTest, TypedBindings) {
     db->execute(QStringLiteral("CREATE TABLE korva.valores (v)"));
     const std::pair<BindValue, const char*> cases[] = {
         {{QStringLiteral("v"), ftString, 12}, "text"},
