@@ -85,11 +85,6 @@ TEST_P(SequencesTest, EveryNextvalOfASequenceInOneRowIsOneValue) {
     const QString twice = QStringLiteral(
         "SELECT korva_pcp.sq_lote_entrada.NEXTVAL a, korva_pcp.sq_outra.NEXTVAL o, korva_pcp.sq_lote_entrada.NEXTVAL b "
         "FROM (SELECT 1 FROM dual UNION ALL SELECT 2 FROM dual)");
-    if (GetParam() == Engine::PostgreSQL) {
-        // The server cannot give one value for both: it refuses rather than give two.
-        EXPECT_THROW(db->execute(twice), DatabaseError);
-        return;
-    }
     const ResultSet r = db->execute(twice);
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0][0], r.rows[0][2]);

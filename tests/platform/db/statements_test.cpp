@@ -36,7 +36,8 @@ protected:
             "INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('*bde*OUTRO', 'x', 2)",
         };
         const std::vector<BindValue> dates{
-            {QStringLiteral("quase_meia_noite"), ftDateTime, DateTime(today.days() + 0.99998)},
+            // Two seconds before midnight: dates hold whole seconds on the server, as in Oracle.
+            {QStringLiteral("quase_meia_noite"), ftDateTime, DateTime(today.days() + 86398.0 / 86400)},
             {QStringLiteral("ontem"), ftDateTime, DateTime(today.days() - 0.5)},
         };
         for (const char* sql : rows) {
@@ -103,7 +104,7 @@ TEST_P(StatementsTest, OracleStatementsGiveOracleResults) {
          "SELECT COUNT(*) FROM korva_pcp.lote WHERE data_criacao BETWEEN trunc(SYSDATE) AND trunc(SYSDATE)+0.99999",
          {}, Variant(1.0)},
         {"date - date on DATE columns", "SELECT data_criacao - data_anterior FROM korva_pcp.lote WHERE id = 1",
-         {}, Variant(0.99998 + 0.5), "a difference of two dates"},
+         {}, Variant(86398.0 / 86400 + 0.5)},
         {"integer division is exact", "SELECT 7 / 2 FROM dual", {}, Variant(3.5)},
         {"|| binds looser than *", "SELECT 'P:' || peso * 1000 FROM korva_pcp.lote WHERE id = 1", {},
          Variant(QStringLiteral("P:12500"))},
@@ -259,7 +260,7 @@ TEST_P(StatementsTest, ExpressionTypesAreOraclesWithAndWithoutRows) {
         {"data_criacao + 30", ftDateTime, 0},
         {"30 + data_criacao", ftDateTime, 0, "operator does not exist"},
         {"data_criacao - 1", ftDateTime, 0},
-        {"data_criacao - data_anterior", ftFloat, 0, "a difference of two dates"},
+        {"data_criacao - data_anterior", ftFloat, 0},
         {"nvl(data_anterior, SYSDATE)", ftDateTime, 0},
         {"max(data_criacao)", ftDateTime, 0},
         {"SYSDATE + 1", ftDateTime, 0},
