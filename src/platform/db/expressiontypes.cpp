@@ -143,7 +143,7 @@ private:
         for (Node* n : fromList_) {
             if (n->is(NK::Group) && isSubquery(*n)) Query(n->children, catalog_, target_).markWhereDates();
         }
-        const bool differences = !target_.dateDifferenceCast.isEmpty();
+        const bool differences = !target_.dateDifferenceOpen.isEmpty();
         if (!target_.marksDates && !target_.numbersTextColumns && !differences) return;
         QHash<const Node*, Type> references;
         collect(where_, references);
@@ -393,12 +393,12 @@ private:
         if (target_.marksDates && to == from + 1 && isDate(type) && references_.contains(sig[from])) mark(*sig[from]);
     }
 
-    // Both sides of a difference of dates (sig[start..opAt) and sig(opAt..end)) take the
-    // target's cast that makes the difference a number of days.
+    // A difference of dates (sig[start..opAt) minus sig(opAt..end)) is written as the
+    // target makes it a number of days.
     void castDifference(const Sig& sig, size_t start, size_t opAt, size_t end) const {
-        if (target_.dateDifferenceCast.isEmpty() || end <= opAt + 1) return;
-        wrap(sig, start, opAt - 1, u"("_s, u")"_s + target_.dateDifferenceCast);
-        wrap(sig, opAt + 1, end - 1, u"("_s, u")"_s + target_.dateDifferenceCast);
+        if (target_.dateDifferenceOpen.isEmpty() || end <= opAt + 1) return;
+        wrap(sig, start, opAt - 1, target_.dateDifferenceOpen + u'(', u")"_s);
+        wrap(sig, opAt + 1, end - 1, u"("_s, u')' + target_.dateDifferenceClose);
     }
 
     // sig[first..last] becomes open + it + close.

@@ -38,8 +38,9 @@ const Target& pgTarget() {
         .convertsComparisons = false,
         .typesSelectList = true,
         .marksDates = false,
-        // timestamp - timestamp is an interval; orafce's DATE - DATE is Oracle's days.
-        .dateDifferenceCast = u"::oracle.date"_s,
+        // timestamp - timestamp is an interval; its seconds give Oracle's days exactly.
+        .dateDifferenceOpen = u"(extract(epoch from "_s,
+        .dateDifferenceClose = u") / 86400)"_s,
         .numbersTextColumns = true,
         .forms = rewriteForms,
         .finish = typeLooseParameters,

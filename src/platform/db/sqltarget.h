@@ -51,9 +51,9 @@ struct Target {
     bool typesSelectList = false;
     // Date columns read by functions and compared with texts get the date mark (oracle_date).
     bool marksDates = false;
-    // Casts both sides of a difference of two dates in a select list, so that it is a
-    // number of days (empty: the engine's difference is one).
-    QString dateDifferenceCast;
+    // A difference of two dates a - b becomes <open>(a) - (b)<close>, a number of days
+    // (empty: the engine's difference is one).
+    QString dateDifferenceOpen, dateDifferenceClose;
     // A text column compared with a number literal in a WHERE clause is read as a number.
     bool numbersTextColumns = false;
     // The engine's own forms of one query level, after Oracle's forms (may be empty).

@@ -121,7 +121,8 @@ TEST(PgTranslate, ColumnTypesTellNumbersInConcatenationsAndTextsComparedWithNumb
               "select to_char(d, 'DD/MM/YYYY'), NULLIF(concat('em ', to_char(trunc(d), 'DD/MM/YYYY')), '') from t");
     // a difference of dates is a number of days, a date minus a number a date
     EXPECT_EQ(str(pg::translate("select d - trunc(d), d - 1 from t where d - 1 - d > -1", catalog).sql),
-              "select (d)::oracle.date - (trunc(d))::oracle.date, d - 1 from t where (d - 1)::oracle.date - (d)::oracle.date > -1");
+              "select (extract(epoch from (d) - (trunc(d))) / 86400), d - 1 from t "
+              "where (extract(epoch from (d - 1) - (d)) / 86400) > -1");
 }
 
 using K = BlockStep::Kind;

@@ -142,9 +142,8 @@ TEST_P(StatementsTest, OracleStatementsGiveOracleResults) {
         SCOPED_TRACE(c.what);
         expectCase(GetParam(), c.serverRefuses, [&] {
             const Variant got = testdb::scalar(*db, QString::fromLatin1(c.sql), c.params);
-            // The server's difference of two dates is exact to a millionth of a day.
             if (c.expected.kind() == Variant::Kind::Float) {
-                EXPECT_NEAR(got.toNumber(), c.expected.toNumber(), 1e-6);
+                EXPECT_NEAR(got.toNumber(), c.expected.toNumber(), 1e-9);
             } else {
                 EXPECT_EQ(got, c.expected);
             }
