@@ -16,7 +16,7 @@ struct IndexDefinition {
 
 // The join and filter columns of the statements that aggregate over the tables that
 // grow with production: boxes, deboning weighings, slaughter records, pre-labels and
-// their production entries, and the orders they hang on. Primary keys are indexed already.
+// their production entries, the orders they hang on, and the shelves. Primary keys are indexed already.
 constexpr IndexDefinition kIndexes[] = {
     {"ix_lote_entrada_tabela_produto", "korva_pcp.lote_entrada", "id_tabela_pcp, sequencial_produto"},
     {"ix_lote_entrada_item_tabela", "korva_pcp.lote_entrada", "id_item_tabela_pcp"},
@@ -40,6 +40,11 @@ constexpr IndexDefinition kIndexes[] = {
     {"ix_pre_etiqueta_linha_criacao", "korva_pcp.pre_etiqueta",
      "id_linha_producao, data_criacao, id_pre_etiqueta, sequencial_produto, id_familia_rendimento, id_tabela_pcp"},
     {"ix_producao_automatica_pre_etq", "korva_pcp.producao_automatica", "id_pre_etiqueta, id_lote_entrada"},
+    // Shelf placement looks for the free slots of a shelf by position, under the write
+    // lock that other stations wait for; taking a box back frees its slot.
+    {"ix_item_prateleira_prateleira", "korva_pcp.item_prateleira", "id_prateleira, ordem, id_lote_entrada"},
+    {"ix_item_prateleira_lote", "korva_pcp.item_prateleira", "id_lote_entrada"},
+    {"ix_prateleira_produto", "korva_pcp.prateleira", "sequencial_produto, numero_prateleira"},
     {"ix_produto_codigo", "korva_ven.produto", "codigo_produto"},
     {"ix_produto_grupo", "korva_ven.produto", "id_grupo"},
 };

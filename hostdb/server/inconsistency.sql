@@ -49,7 +49,7 @@ END $$;
 CREATE OR REPLACE FUNCTION korva_fis.pkg_inconsistencia_contabil__zera_inconsistencia()
 RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM set_config('korva_fis.pkg_inconsistencia_contabil.pendentes', '', false);
+    PERFORM korva.define_variavel_pacote('korva_fis.pkg_inconsistencia_contabil.pendentes', '');
     IF to_regclass('pg_temp.pkg_contabilizacao_online_recusada') IS NOT NULL THEN
         PERFORM setval('pg_temp.pkg_contabilizacao_online_recusada', 1, false);
     END IF;
@@ -78,8 +78,8 @@ RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
     CREATE TEMPORARY SEQUENCE IF NOT EXISTS pkg_contabilizacao_online_recusada
         MINVALUE -9223372036854775808 START 1;
-    PERFORM set_config('korva_fis.pkg_contabilizacao_online.v_inconsistencias', inconsistencias, false);
-    PERFORM set_config('korva_fis.pkg_contabilizacao_online.v_recusar', '1', false);
+    PERFORM korva.define_variavel_pacote('korva_fis.pkg_contabilizacao_online.v_inconsistencias', inconsistencias);
+    PERFORM korva.define_variavel_pacote('korva_fis.pkg_contabilizacao_online.v_recusar', '1');
 END $$;
 
 -- verifica_pre_etiqueta(id): the on-line accounting of a stored pre-label; while the

@@ -5,7 +5,7 @@ CREATE OR REPLACE FUNCTION korva.pkg_korva__set_empresa(empresa numeric DEFAULT 
 RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
     -- Whole companies; halves go to the even one, as the embedded side rounds.
-    PERFORM set_config('korva.pkg_korva.empresa', coalesce(empresa::float8::bigint::text, ''), false);
+    PERFORM korva.define_variavel_pacote('korva.pkg_korva.empresa', coalesce(empresa::float8::bigint::text, ''));
 END $$;
 
 -- get_empresa: the session's current company, Null until one was set.
@@ -33,6 +33,6 @@ RETURNS numeric LANGUAGE sql STABLE AS $$ SELECT no_delete FROM korva.direito_us
 CREATE OR REPLACE FUNCTION korva.set_nls_parameters()
 RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM set_config('korva.set_nls_parameters.nls_numeric_characters', ',.', false);
-    PERFORM set_config('korva.set_nls_parameters.nls_date_format', 'DD/MM/YYYY', false);
+    PERFORM korva.define_variavel_pacote('korva.set_nls_parameters.nls_numeric_characters', ',.');
+    PERFORM korva.define_variavel_pacote('korva.set_nls_parameters.nls_date_format', 'DD/MM/YYYY');
 END $$;

@@ -57,3 +57,16 @@ END $$;
 CREATE OR REPLACE FUNCTION korva.usuario_sessao()
 RETURNS text LANGUAGE sql STABLE AS
 $$ SELECT nullif(current_setting('prelabel.session_user', true), '') $$;
+
+-- Package state: a setting of the session, its name listed in prelabel.package_variables
+-- so that the station carries the state over to a new session when its connection is lost.
+CREATE OR REPLACE FUNCTION korva.define_variavel_pacote(nome text, valor text)
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+    nomes text := coalesce(current_setting('prelabel.package_variables', true), '');
+BEGIN
+    PERFORM set_config(nome, valor, false);
+    IF NOT nome = ANY (string_to_array(nomes, ',')) THEN
+        PERFORM set_config('prelabel.package_variables', concat_ws(',', nullif(nomes, ''), nome), false);
+    END IF;
+END $$;

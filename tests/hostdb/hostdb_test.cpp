@@ -98,6 +98,21 @@ TEST(HostDatabaseOnPostgreSQL, RowsOfEndedSessionsAreClearedWhenAStationOpens)
 }
 
 
+// A lost connection ends the server session; the station's next statement runs on a new
+// one, which must still know the company a host procedure set in the old one.
+TEST(HostDatabaseOnPostgreSQL, TheCompanySurvivesALostConnection)
+{
+    SKIP_UNLESS_AVAILABLE(Engine::PostgreSQL);
+    EngineDatabase database;
+    auto station = database.openSession(Engine::PostgreSQL);
+    station->execute(kSetCompany, {{QStringLiteral("empresa"), ftFloat, double(demo::kOtherCompany)}});
+    database.openSession(Engine::PostgreSQL)
+        ->execute(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                 "where datname = current_database() and pid <> pg_backend_pid()"));
+    EXPECT_ANY_THROW(station->execute(kCurrentCompany));
+    EXPECT_EQ(firstValue(*station, kCurrentCompany).toInteger(), demo::kOtherCompany);
+}
+
 TEST(HostDatabaseInitializer, InstallsTheRoutinesOnAConnection)
 {
     hostdb::installAsInitializer();

@@ -101,6 +101,8 @@ private:
     template <typename Work>
     auto guarded(Work&& work) -> decltype(work());
     void rememberSetting(const QString& sql, const PGresult* result);
+    // Reads back the package state that server functions set (see pgsessionstate.cpp).
+    void takeOverServerState();
     Result query(const QString& sql, const std::vector<QString>& texts);
 
     const Catalog& catalog();

@@ -10,6 +10,8 @@ namespace platform::db::pg {
 
 namespace {
 
+constexpr const char* kServerStateNames = "prelabel.package_variables";
+
 QString key(const QString& dottedName) { return dottedName.trimmed().toLower(); }
 
 // A dotted Oracle name as a server identifier: each part quoted, in lower case.
@@ -89,6 +91,23 @@ void PgSession::setPackageVariable(const QString& dottedName, const Variant& val
         settings_.erase(name);
     } else {
         settings_[name] = setting;
+    }
+}
+
+// Server functions keep package state in settings too, and list their names in
+// "prelabel.package_variables"; after a block (the only place a procedure runs) the
+// session reads them back, so that a new session after a lost connection gets them.
+void PgSession::takeOverServerState() {
+    const Result r = query(QStringLiteral(
+        "SELECT n, current_setting(n, true) FROM unnest(array_append(string_to_array("
+        "nullif(current_setting($1, true), ''), ','), $1)) n"), {QString::fromLatin1(kServerStateNames)});
+    for (int row = 0; row < PQntuples(r.get()); ++row) {
+        const QString name = text(r.get(), row, 0);
+        if (PQgetisnull(r.get(), row, 1) || PQgetlength(r.get(), row, 1) == 0) {
+            settings_.erase(name);
+        } else {
+            settings_[name] = text(r.get(), row, 1);
+        }
     }
 }
 

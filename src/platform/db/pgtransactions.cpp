@@ -125,6 +125,7 @@ private:
 void PgSession::runBlock(const dialect::Translation& t, const Params& values) {
     Block block(*this, values);
     runBlockSteps(block, t.steps);
+    takeOverServerState();
 }
 
 // A block's assignment to a package variable sets it with set_config; the session keeps
