@@ -275,6 +275,7 @@ const Target& sqliteTarget() {
         .dateDifferenceOpen = {},
         .dateDifferenceClose = {},
         .numbersTextColumns = false,
+        .innerJoin = {},
         .forms = {},
         .finish = {},
         .call = [](const QString& routine, const QString& args) { return routineStep(BlockStep::Kind::Call, routine, args); },

@@ -201,7 +201,10 @@ private:
                 placed[i] = true;
             }
         }
-        Nodes out = joined(inner, {{NK::Symbol, u","_s, {}, {}}, blank()});
+        const Nodes innerSeparator = target_.innerJoin.isEmpty()
+                                         ? Nodes{{NK::Symbol, u","_s, {}, {}}, blank()}
+                                         : Nodes{blank(), keyword(target_.innerJoin), blank()};
+        Nodes out = joined(inner, innerSeparator);
         for (bool progress = true; progress;) {
             progress = false;
             for (size_t i = 0; i < items.size(); ++i) {

@@ -42,6 +42,7 @@ const Target& pgTarget() {
         .dateDifferenceOpen = u"(extract(epoch from "_s,
         .dateDifferenceClose = u") / 86400)"_s,
         .numbersTextColumns = true,
+        .innerJoin = u"CROSS JOIN"_s,
         .forms = rewriteForms,
         .finish = typeLooseParameters,
         .call = [](const QString& routine, const QString& args) {

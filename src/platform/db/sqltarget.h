@@ -56,6 +56,10 @@ struct Target {
     QString dateDifferenceOpen, dateDifferenceClose;
     // A text column compared with a number literal in a WHERE clause is read as a number.
     bool numbersTextColumns = false;
+    // The keyword joining the FROM list's inner tables when (+) made LEFT JOINs of the
+    // others (empty: a comma, where an ON clause sees every table before it). In
+    // PostgreSQL a comma binds weaker than a join: ON would not see the tables before it.
+    QString innerJoin;
     // The engine's own forms of one query level, after Oracle's forms (may be empty).
     std::function<void(std::vector<Node>& seq, const Target& target)> forms;
     // The engine's own changes to the whole statement's tree, before it is written (may be empty).

@@ -112,6 +112,10 @@ const EngineCase kCases[] = {
      "SELECT l.nome, p.descricao FROM korva_pcp.lote l, korva_ven.produto p WHERE l.id_produto = p.id(+) AND l.id <= 3 "
      "ORDER BY l.id",
      {}, {{"hoje", "Picanha"}, {"ontem", "Picanha"}, {"sem data", "NULL"}}},
+    {"(+) after an inner join whose table the ON clause reads",
+     "SELECT l.nome, p.descricao FROM korva_pcp.lote l, dual d, korva_ven.produto p "
+     "WHERE d.dummy = 'X' AND l.id_produto = p.id(+) AND l.id <= 3 ORDER BY l.id",
+     {}, {{"hoje", "Picanha"}, {"ontem", "Picanha"}, {"sem data", "NULL"}}},
     {"ROWNUM in a subquery without alias", "SELECT COUNT(*) FROM (SELECT id FROM korva_pcp.lote WHERE ROWNUM <= 2)", {},
      {{"2"}}},
     {"a quoted upper-case name is the plain name", "SELECT \"NOME\" \"Nome\" FROM korva_pcp.lote WHERE id = 1", {},

@@ -88,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
     // (+) and ROWNUM as on the embedded engine
     PgCase{"select a.x, b.y from ta a, tb b where a.id = b.id(+) and b.k(+) = 1 and a.z = 2",
            "select a.x, b.y from ta a LEFT JOIN tb b ON a.id = b.id AND b.k = 1 WHERE a.z = 2", {}},
+    // the ON clause reads a table before a comma: inner tables are cross-joined
+    PgCase{"select e.x from te e, tf f, tp p where e.f = f.id and e.id = p.id(+)",
+           "select e.x from te e CROSS JOIN tf f LEFT JOIN tp p ON e.id = p.id WHERE e.f = f.id", {}},
     PgCase{"select a from t where b = 1 and rownum <= 5", "select a from t WHERE b = 1 LIMIT 5", {}},
     PgCase{"select a.x from ta a, tb b where a.id = b.id(+) and a.k = :k\nunion all select 1 from dual",
            "select a.x from ta a LEFT JOIN tb b ON a.id = b.id WHERE a.k = $1\nunion all select 1 from dual", {"K"}},
