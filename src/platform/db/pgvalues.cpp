@@ -77,7 +77,8 @@ void appendParam(Params& params, const Variant& value, FieldType type) {
         case ValueClass::Float: text = numberText(value.toNumber()); break;
         case ValueClass::Date: text = timestampText(value.toDateTime().wholeDays()); break;
         case ValueClass::DateTime: text = timestampText(value.toDateTime()); break;
-        case ValueClass::Blob:
+        // bytea's hex input form: the bytes travel as they are, not as UTF-8 text.
+        case ValueClass::Blob: text = "\\x" + textToBlob(value.toText()).toHex(); break;
         case ValueClass::Text:
         case ValueClass::Any: text = value.toText().toUtf8(); break;
         }
@@ -88,6 +89,7 @@ void appendParam(Params& params, const Variant& value, FieldType type) {
     case ValueClass::Float: oid = kNumericOid; break;
     case ValueClass::Date:
     case ValueClass::DateTime: oid = kTimestampOid; break;
+    case ValueClass::Blob: oid = kByteaOid; break;
     default: break;
     }
     params.types.push_back(oid);
