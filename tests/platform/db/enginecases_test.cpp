@@ -203,7 +203,9 @@ TEST_P(OnEveryEngine, OracleStatementsGiveOraclesRows) {
         try {
             const Rows got = rows(c);
             EXPECT_FALSE(refused) << "answered";
-            if (!refused) EXPECT_EQ(got, c.rows);
+            if (!refused) {
+                EXPECT_EQ(got, c.rows);
+            }
         } catch (const DatabaseError& e) {
             EXPECT_TRUE(refused && e.message().contains(QString::fromUtf8(c.serverRefuses))) << e.message().toStdString();
         }
