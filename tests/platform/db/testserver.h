@@ -4,28 +4,26 @@
 
 #include <QString>
 
+#include "support/serverdatabase.h"
+
 namespace testdb {
 
 // The server the test run started (PRELABEL_TEST_POSTGRES); empty when there is none.
-QString serverUri();
+inline QString serverUri() { return testsupport::testServerUri(); }
 
-// Creates a fresh database with the schemas korva, korva_pcp, korva_ven and sys, and
-// drops it when it goes (the sessions still on it ended).
+// The shared test database (created fresh, dropped when it goes) with the schemas korva,
+// korva_pcp, korva_ven and sys.
 class ServerDatabase {
 public:
     ServerDatabase();
-    ~ServerDatabase();
-    ServerDatabase(const ServerDatabase&) = delete;
-    ServerDatabase& operator=(const ServerDatabase&) = delete;
 
-    QString uri() const { return uri_; }
+    QString uri() const { return database_.uri(); }
     // Runs `sql` on the database through a plain libpq session of the test's own;
     // raises std::runtime_error with the server's message when it fails.
     void run(const QString& sql) const;
 
 private:
-    QString name_;
-    QString uri_;
+    testsupport::ServerDatabase database_;
 };
 
 }  // namespace testdb
