@@ -43,14 +43,20 @@ TEST(Exports, AHostLoadsTheModuleAndRunsItsThreeEntryPoints) {
     EXPECT_TRUE(window->isVisible());
     window->close();
 
+    // Polled, not fired once: under load the window may still be loading when a single
+    // timer fires (events run while it loads), and the modal run would never end.
     bool closedModal = false;
-    QTimer::singleShot(100, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            closedModal = modal->objectName() == QLatin1String("F_PreEtiqueta");
-            modal->close();
-        }
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        closedModal = modal->objectName() == QLatin1String("F_PreEtiqueta");
+        closer.stop();
+        modal->close();
     });
+    closer.start(50);
     open(0, 1);
+    closer.stop();
     EXPECT_TRUE(closedModal);
     // A second non-modal window stays on screen until the module ends.
     open(0, 0);
