@@ -121,9 +121,7 @@ QStringList PgSession::declaredTypes(const QString& sql) {
     try {
         conn_->prepare({}, sql, {});
         const Result described = conn_->describePrepared({});
-        for (int c = 0; c < PQnfields(described.get()); ++c) {
-            types << types_.oracleType(*conn_, PQftype(described.get(), c), PQfmod(described.get(), c));
-        }
+        for (int c = 0; c < PQnfields(described.get()); ++c) types << types_.columnType(*conn_, described.get(), c);
     } catch (const ServerError& e) {
         if (e.connectionLost) throw;
         if (depth_ > 0) conn_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT describe"));

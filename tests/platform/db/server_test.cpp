@@ -180,6 +180,28 @@ TEST_F(ServerTest, ColumnsHaveTheEmbeddedEnginesNamesTypesAndSizes) {
     }
 }
 
+// CLOB, NCLOB and LONG are all text on the server; a text expression is no table column.
+TEST_F(ServerTest, ATextColumnOfATableIsAMemoAndATextExpressionAString) {
+    db->execute(QStringLiteral("CREATE TABLE korva_pcp.layout (id NUMBER(9), corpo CLOB, nota NCLOB, antigo LONG, "
+                               "nome VARCHAR2(10))"));
+    db->execute(QStringLiteral("INSERT INTO korva_pcp.layout (id, corpo, nome) VALUES (1, 'texto longo', 'abc')"));
+    const std::pair<const char*, FieldType> cases[] = {
+        {"corpo", ftMemo},
+        {"nota", ftMemo},
+        {"antigo", ftMemo},
+        {"nome", ftString},
+        {"nome || 'x'", ftString},
+        {"upper(nome)", ftString},
+    };
+    for (const auto& [column, type] : cases) {
+        const ResultSet r = db->execute(QStringLiteral("SELECT %1 FROM korva_pcp.layout").arg(QString::fromLatin1(column)));
+        EXPECT_EQ(r.columns.front().type, type) << column;
+    }
+    const ResultSet sub = db->execute(QStringLiteral("SELECT l.corpo FROM (SELECT corpo FROM korva_pcp.layout) l"));
+    EXPECT_EQ(sub.columns.front().type, ftMemo);
+    EXPECT_EQ(sub.rows.front().front(), Variant(QStringLiteral("texto longo")));
+}
+
 TEST_F(ServerTest, RoutinesAndSessionStatementsRunOnTheServer) {
     server->run(QStringLiteral(
         "CREATE FUNCTION korva.pkg_korva__get_empresa() RETURNS numeric LANGUAGE sql AS 'SELECT 7';"
