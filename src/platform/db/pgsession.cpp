@@ -56,6 +56,9 @@ void PgSession::ensureConnected() {
     }
     conn_->reset();
     prepared_.clear();
+    // Routines may have come or gone while the session was away.
+    forgetCatalog();
+    translations_.clear();
     setUp();
 }
 
@@ -87,11 +90,13 @@ void PgSession::close() {
 PgSession::TranslationPtr PgSession::translate(const QString& sql) {
     if (const auto it = translations_.find(sql); it != translations_.end()) return it->second;
     const dialect::Catalog names{
-        [this](const QString& dotted) { return hasFunction(dotted); },
+        [this](const QString& dotted) { return translationKnows(&Catalog::functions, dotted); },
         [this](const QString& schema) { return hasSchema(schema); },
-        [this](const QString& dotted) { return hasProcedure(dotted); },
+        [this](const QString& dotted) { return translationKnows(&Catalog::procedures, dotted); },
         [this](const QString& serverSql) { return declaredTypes(serverSql); },
     };
+    // A catalog first read by this translation is fresh already.
+    mayReloadCatalog_ = catalog_.loaded;
     auto translation = std::make_shared<const dialect::Translation>(dialect::pg::translate(sql, names));
     if (translations_.size() >= kTranslationCacheLimit) translations_.clear();
     translations_.emplace(sql, translation);
@@ -149,7 +154,7 @@ ResultSet PgSession::execute(const QString& sql, const std::vector<BindValue>& p
             // prepared and the names known.
             forgetPrepared();
             translations_.clear();
-            catalog_.loaded = false;
+            forgetCatalog();
             return result;
         }
         case StatementKind::Block: runBlock(*t, values); break;
@@ -170,7 +175,7 @@ void PgSession::executeScript(const QString& script) {
         });
         forgetPrepared();
         translations_.clear();
-        catalog_.loaded = false;
+        forgetCatalog();
     });
 }
 

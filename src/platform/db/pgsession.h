@@ -63,6 +63,8 @@ private:
     struct Catalog {
         bool loaded = false;
         QSet<QString> schemas, functions, procedures;  // lower case, dotted as Oracle names them
+        QSet<QString> relations;                        // tables, views and sequences: "schema.name"
+        QSet<QString> unknown;  // routine-like names a reading of the catalog did not find
     };
 
     // Session setup on connect and reconnect: search path, time zone, date style, and
@@ -106,6 +108,12 @@ private:
     Result query(const QString& sql, const std::vector<QString>& texts);
 
     const Catalog& catalog();
+    // Read again on the next look-up (after DDL, on a new session).
+    void forgetCatalog();
+    // Whether the translation may take `dotted` for a routine of `routines` (see
+    // pgsessionstate.cpp).
+    bool translationKnows(QSet<QString> Catalog::*routines, const QString& dotted);
+    bool mayBeRoutine(const QString& name);
 
     QString uri_;
     std::unique_ptr<PgConnection> conn_;
@@ -116,6 +124,7 @@ private:
     int depth_ = 0;
     int lostLevels_ = 0;  // levels of a transaction the lost connection took with it
     Catalog catalog_;
+    bool mayReloadCatalog_ = false;  // the translation under way has not read the catalog again yet
     QSet<QString> registeredSchemas_;
     std::map<QString, QString> settings_;  // package variables set in this session
     int dateLanguage_ = 1;

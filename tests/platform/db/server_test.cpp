@@ -202,6 +202,28 @@ TEST_F(ServerTest, ATextColumnOfATableIsAMemoAndATextExpressionAString) {
     EXPECT_EQ(sub.rows.front().front(), Variant(QStringLiteral("texto longo")));
 }
 
+// Routines that another session creates, or that come while the connection is away,
+// are found without DDL of this session's own.
+TEST_F(ServerTest, RoutinesCreatedBySomeoneElseAreFound) {
+    EXPECT_FALSE(db->hasFunction(QStringLiteral("korva.pkg_calc.dobro")));
+    server->run(QStringLiteral(
+        "CREATE FUNCTION korva.pkg_calc__dobro(n numeric) RETURNS numeric LANGUAGE sql AS 'SELECT 2 * n';"
+        "CREATE FUNCTION korva.pkg_calc__limpa() RETURNS void LANGUAGE sql AS ''"));
+    EXPECT_EQ(testdb::scalar(*db, QStringLiteral("SELECT korva.pkg_calc.dobro(21) FROM dual")).toInteger(), 42);
+    EXPECT_NO_THROW(db->execute(QStringLiteral("BEGIN korva.pkg_calc.limpa; END;")));
+
+    // A name that a fresh reading did not find reads the catalog no more: each new
+    // statement naming it would read it again.
+    EXPECT_THROW(db->execute(QStringLiteral("SELECT korva.pkg_calc.triplo(1) FROM dual")), DatabaseError);
+    server->run(QStringLiteral("CREATE FUNCTION korva.pkg_calc__triplo(n numeric) RETURNS numeric LANGUAGE sql AS 'SELECT 3 * n'"));
+    EXPECT_THROW(db->execute(QStringLiteral("SELECT korva.pkg_calc.triplo(2) FROM dual")), DatabaseError);
+
+    // A new session reads it again.
+    terminateOtherSessions();
+    expectLost([&] { count(); });
+    EXPECT_EQ(testdb::scalar(*db, QStringLiteral("SELECT korva.pkg_calc.triplo(2) FROM dual")).toInteger(), 6);
+}
+
 TEST_F(ServerTest, RoutinesAndSessionStatementsRunOnTheServer) {
     server->run(QStringLiteral(
         "CREATE FUNCTION korva.pkg_korva__get_empresa() RETURNS numeric LANGUAGE sql AS 'SELECT 7';"
