@@ -179,7 +179,19 @@ void PgSession::executeScript(const QString& script) {
     });
 }
 
+// A table changed under the prepared statement (another session's DDL): the failed run
+// changed nothing, so the statement is prepared again and runs once more.
 ResultSet PgSession::run(const dialect::Translation& t, const Params& values) {
+    try {
+        return runOnce(t, values);
+    } catch (const ServerError& e) {
+        if (!e.planChanged) throw;
+    }
+    forgetPrepared(t.sql, values);
+    return runOnce(t, values);
+}
+
+ResultSet PgSession::runOnce(const dialect::Translation& t, const Params& values) {
     return atomically([&] {
         Prepared& statement = prepared(t.sql, values);
         const Result result = conn_->execPrepared(statement.name, values);
@@ -219,6 +231,13 @@ void PgSession::forgetPrepared() {
     if (prepared_.isEmpty()) return;
     conn_->exec(QStringLiteral("DEALLOCATE ALL"));
     prepared_.clear();
+}
+
+void PgSession::forgetPrepared(const QString& sql, const Params& values) {
+    const auto it = prepared_.find(preparedKey(sql, values.types));
+    if (it == prepared_.end()) return;
+    conn_->exec(QStringLiteral("DEALLOCATE ") + QString::fromLatin1(it->name));
+    prepared_.erase(it);
 }
 
 }  // namespace platform::db::pg

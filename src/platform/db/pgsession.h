@@ -84,6 +84,7 @@ private:
     Params bindings(const dialect::Translation& t, const std::vector<BindValue>& params, const QString& user) const;
     // Runs a translated statement, under a savepoint of its own inside a transaction.
     ResultSet run(const dialect::Translation& t, const Params& values);
+    ResultSet runOnce(const dialect::Translation& t, const Params& values);
     struct Prepared {
         QByteArray name;
         ResultColumns columns;
@@ -91,6 +92,7 @@ private:
     Prepared& prepared(const QString& sql, const Params& values);
     Result runPrepared(const QString& sql, const Params& values);
     void forgetPrepared();
+    void forgetPrepared(const QString& sql, const Params& values);
     void runBlock(const dialect::Translation& t, const Params& values);
     void setRole(const dialect::Translation& t);
     void alterSession(const dialect::Translation& t);

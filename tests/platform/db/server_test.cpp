@@ -224,6 +224,33 @@ TEST_F(ServerTest, RoutinesCreatedBySomeoneElseAreFound) {
     EXPECT_EQ(testdb::scalar(*db, QStringLiteral("SELECT korva.pkg_calc.triplo(2) FROM dual")).toInteger(), 6);
 }
 
+// Another station's ALTER TABLE changes the result columns of a statement this one has
+// prepared; the statement runs with the new columns, inside a transaction too.
+TEST_F(ServerTest, AStatementRunsAgainWhenAnotherSessionChangedItsTable) {
+    const QString select = QStringLiteral("SELECT * FROM korva_pcp.lote");
+    insert(1);
+    EXPECT_EQ(db->execute(select).columns.size(), 4u);
+    auto other = Connection::open(server->uri());
+    other->execute(QStringLiteral("ALTER TABLE korva_pcp.lote ADD lado VARCHAR2(1)"));
+    const ResultSet widened = db->execute(select);
+    ASSERT_EQ(widened.columns.size(), 5u);
+    EXPECT_EQ(widened.columns.back().name, QStringLiteral("LADO"));
+    ASSERT_EQ(widened.rows.size(), 1u);
+    EXPECT_EQ(widened.rows.front().size(), 5u);
+
+    other->execute(QStringLiteral("ALTER TABLE korva_pcp.lote ADD turno NUMBER(1)"));
+    {
+        Transaction transaction(*db);
+        insert(2);
+        const ResultSet again = db->execute(select);
+        EXPECT_EQ(again.columns.size(), 6u);
+        EXPECT_EQ(again.rows.size(), 2u);
+        insert(3);
+        transaction.commit();
+    }
+    EXPECT_EQ(count(), 3);
+}
+
 TEST_F(ServerTest, RoutinesAndSessionStatementsRunOnTheServer) {
     server->run(QStringLiteral(
         "CREATE FUNCTION korva.pkg_korva__get_empresa() RETURNS numeric LANGUAGE sql AS 'SELECT 7';"
