@@ -44,6 +44,12 @@ const std::map<QByteArray, Builder>& oracleTexts() {
     return texts;
 }
 
+// The server's "cached plan must not change result type", told by where it is raised
+// rather than by its text, which the server's language setting translates.
+bool planChanged(const PGresult* result, const QByteArray& state) {
+    return state == "0A000" && field(result, PG_DIAG_SOURCE_FUNCTION) == QLatin1String("RevalidateCachedQuery");
+}
+
 // The server ends the session (an administrator's command, a shutdown) or the link fails.
 bool lost(PGconn* conn, const QByteArray& state) {
     return PQstatus(conn) == CONNECTION_BAD || state.startsWith("08") || state.startsWith("57P");
@@ -62,7 +68,7 @@ void raise(PGconn* conn, const PGresult* result) {
     if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     const auto& texts = oracleTexts();
     if (const auto it = texts.find(state); it != texts.end()) message = it->second(result, message);
-    throw ServerError(message, state, false);
+    throw ServerError(message, state, false, planChanged(result, state));
 }
 
 }  // namespace platform::db::pg

@@ -13,10 +13,16 @@ namespace platform::db::pg {
 // A server error as callers see it; the engine also decides on the SQLSTATE.
 class ServerError : public DatabaseError {
 public:
-    ServerError(QString message, QByteArray state, bool connectionLost)
-        : DatabaseError(std::move(message)), state(std::move(state)), connectionLost(connectionLost) {}
+    ServerError(QString message, QByteArray state, bool connectionLost, bool planChanged = false)
+        : DatabaseError(std::move(message)),
+          state(std::move(state)),
+          connectionLost(connectionLost),
+          planChanged(planChanged) {}
     QByteArray state;
     bool connectionLost;
+    // A prepared statement's result columns changed under it (another session altered a
+    // table it reads); it ran nothing and runs when prepared again.
+    bool planChanged;
 };
 
 // SQLSTATE of a statement whose parameter's type the server could not tell.

@@ -23,7 +23,7 @@ ColumnInfo describe(const PGresult* result, int column, const dialect::Translati
     QString name = QString::fromUtf8(PQfname(result, column));
     if (!t.quotedIdentifiers.contains(name)) name = name.toUpper();
     ColumnInfo info{uniqueColumnName(name, taken), kAllNullColumnType, 0};
-    const QString oracle = types.oracleType(connection, PQftype(result, column), PQfmod(result, column));
+    const QString oracle = types.columnType(connection, result, column);
     std::optional<ColumnType> type = declaredColumnType(oracle);
     const auto c = static_cast<size_t>(column);
     if (oracle.isEmpty() && t.columnTypes.size() == static_cast<size_t>(PQnfields(result)) && t.columnTypes[c]) {

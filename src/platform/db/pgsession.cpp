@@ -56,6 +56,9 @@ void PgSession::ensureConnected() {
     }
     conn_->reset();
     prepared_.clear();
+    // Routines may have come or gone while the session was away.
+    forgetCatalog();
+    translations_.clear();
     setUp();
 }
 
@@ -87,11 +90,13 @@ void PgSession::close() {
 PgSession::TranslationPtr PgSession::translate(const QString& sql) {
     if (const auto it = translations_.find(sql); it != translations_.end()) return it->second;
     const dialect::Catalog names{
-        [this](const QString& dotted) { return hasFunction(dotted); },
+        [this](const QString& dotted) { return translationKnows(&Catalog::functions, dotted); },
         [this](const QString& schema) { return hasSchema(schema); },
-        [this](const QString& dotted) { return hasProcedure(dotted); },
+        [this](const QString& dotted) { return translationKnows(&Catalog::procedures, dotted); },
         [this](const QString& serverSql) { return declaredTypes(serverSql); },
     };
+    // A catalog first read by this translation is fresh already.
+    mayReloadCatalog_ = catalog_.loaded;
     auto translation = std::make_shared<const dialect::Translation>(dialect::pg::translate(sql, names));
     if (translations_.size() >= kTranslationCacheLimit) translations_.clear();
     translations_.emplace(sql, translation);
@@ -121,9 +126,7 @@ QStringList PgSession::declaredTypes(const QString& sql) {
     try {
         conn_->prepare({}, sql, {});
         const Result described = conn_->describePrepared({});
-        for (int c = 0; c < PQnfields(described.get()); ++c) {
-            types << types_.oracleType(*conn_, PQftype(described.get(), c), PQfmod(described.get(), c));
-        }
+        for (int c = 0; c < PQnfields(described.get()); ++c) types << types_.columnType(*conn_, described.get(), c);
     } catch (const ServerError& e) {
         if (e.connectionLost) throw;
         if (depth_ > 0) conn_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT describe"));
@@ -151,7 +154,7 @@ ResultSet PgSession::execute(const QString& sql, const std::vector<BindValue>& p
             // prepared and the names known.
             forgetPrepared();
             translations_.clear();
-            catalog_.loaded = false;
+            forgetCatalog();
             return result;
         }
         case StatementKind::Block: runBlock(*t, values); break;
@@ -172,11 +175,23 @@ void PgSession::executeScript(const QString& script) {
         });
         forgetPrepared();
         translations_.clear();
-        catalog_.loaded = false;
+        forgetCatalog();
     });
 }
 
+// A table changed under the prepared statement (another session's DDL): the failed run
+// changed nothing, so the statement is prepared again and runs once more.
 ResultSet PgSession::run(const dialect::Translation& t, const Params& values) {
+    try {
+        return runOnce(t, values);
+    } catch (const ServerError& e) {
+        if (!e.planChanged) throw;
+    }
+    forgetPrepared(t.sql, values);
+    return runOnce(t, values);
+}
+
+ResultSet PgSession::runOnce(const dialect::Translation& t, const Params& values) {
     return atomically([&] {
         Prepared& statement = prepared(t.sql, values);
         const Result result = conn_->execPrepared(statement.name, values);
@@ -216,6 +231,13 @@ void PgSession::forgetPrepared() {
     if (prepared_.isEmpty()) return;
     conn_->exec(QStringLiteral("DEALLOCATE ALL"));
     prepared_.clear();
+}
+
+void PgSession::forgetPrepared(const QString& sql, const Params& values) {
+    const auto it = prepared_.find(preparedKey(sql, values.types));
+    if (it == prepared_.end()) return;
+    conn_->exec(QStringLiteral("DEALLOCATE ") + QString::fromLatin1(it->name));
+    prepared_.erase(it);
 }
 
 }  // namespace platform::db::pg

@@ -63,6 +63,8 @@ private:
     struct Catalog {
         bool loaded = false;
         QSet<QString> schemas, functions, procedures;  // lower case, dotted as Oracle names them
+        QSet<QString> relations;                        // tables, views and sequences: "schema.name"
+        QSet<QString> unknown;  // routine-like names a reading of the catalog did not find
     };
 
     // Session setup on connect and reconnect: search path, time zone, date style, and
@@ -82,6 +84,7 @@ private:
     Params bindings(const dialect::Translation& t, const std::vector<BindValue>& params, const QString& user) const;
     // Runs a translated statement, under a savepoint of its own inside a transaction.
     ResultSet run(const dialect::Translation& t, const Params& values);
+    ResultSet runOnce(const dialect::Translation& t, const Params& values);
     struct Prepared {
         QByteArray name;
         ResultColumns columns;
@@ -89,6 +92,7 @@ private:
     Prepared& prepared(const QString& sql, const Params& values);
     Result runPrepared(const QString& sql, const Params& values);
     void forgetPrepared();
+    void forgetPrepared(const QString& sql, const Params& values);
     void runBlock(const dialect::Translation& t, const Params& values);
     void setRole(const dialect::Translation& t);
     void alterSession(const dialect::Translation& t);
@@ -106,6 +110,12 @@ private:
     Result query(const QString& sql, const std::vector<QString>& texts);
 
     const Catalog& catalog();
+    // Read again on the next look-up (after DDL, on a new session).
+    void forgetCatalog();
+    // Whether the translation may take `dotted` for a routine of `routines` (see
+    // pgsessionstate.cpp).
+    bool translationKnows(QSet<QString> Catalog::*routines, const QString& dotted);
+    bool mayBeRoutine(const QString& name);
 
     QString uri_;
     std::unique_ptr<PgConnection> conn_;
@@ -116,6 +126,7 @@ private:
     int depth_ = 0;
     int lostLevels_ = 0;  // levels of a transaction the lost connection took with it
     Catalog catalog_;
+    bool mayReloadCatalog_ = false;  // the translation under way has not read the catalog again yet
     QSet<QString> registeredSchemas_;
     std::map<QString, QString> settings_;  // package variables set in this session
     int dateLanguage_ = 1;

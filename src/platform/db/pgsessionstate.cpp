@@ -1,6 +1,8 @@
 // The server session's named things: sequences, package variables, the catalog of
 // schemas and routines, roles and session options.
 
+#include <utility>
+
 #include "platform/db/pgerrors.h"
 #include "platform/db/pgsession.h"
 #include "platform/db/pgvalues.h"
@@ -131,13 +133,19 @@ bool PgSession::hasFunction(const QString& dottedName) { return catalog().functi
 
 bool PgSession::hasProcedure(const QString& dottedName) { return catalog().procedures.contains(key(dottedName)); }
 
-// Read once and again after DDL; a function returning void is a procedure.
+// Read once and again after DDL or on a new session; a function returning void is a
+// procedure.
 const PgSession::Catalog& PgSession::catalog() {
     if (catalog_.loaded) return catalog_;
     guarded([&] {
         Catalog loaded;
         const Result schemas = conn_->exec(QStringLiteral("SELECT nspname FROM pg_catalog.pg_namespace"));
         for (int i = 0; i < PQntuples(schemas.get()); ++i) loaded.schemas.insert(text(schemas.get(), i, 0));
+        const Result relations = conn_->exec(QStringLiteral(
+            "SELECT n.nspname || '.' || c.relname FROM pg_catalog.pg_class c "
+            "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S') AND n.nspname NOT IN ('pg_catalog', 'information_schema')"));
+        for (int i = 0; i < PQntuples(relations.get()); ++i) loaded.relations.insert(text(relations.get(), i, 0));
         const Result routines = conn_->exec(QStringLiteral(
             "SELECT n.nspname, p.proname, p.prorettype = 'pg_catalog.void'::pg_catalog.regtype "
             "FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
@@ -151,6 +159,34 @@ const PgSession::Catalog& PgSession::catalog() {
         return 0;
     });
     return catalog_;
+}
+
+void PgSession::forgetCatalog() { catalog_ = {}; }
+
+// Another session may have created a routine since the catalog was read: a name that
+// may be one and is not known has the catalog read again, at most once per translation.
+// A name still unknown then reads it no more until DDL or a new session.
+bool PgSession::translationKnows(QSet<QString> Catalog::*routines, const QString& dotted) {
+    const QString name = key(dotted);
+    if ((catalog().*routines).contains(name)) return true;
+    if (!mayReloadCatalog_ || catalog_.unknown.contains(name) || !mayBeRoutine(name)) return false;
+    mayReloadCatalog_ = false;
+    const Catalog before = std::exchange(catalog_, {});
+    catalog();
+    catalog_.unknown = before.unknown;
+    // Translations kept from before may have taken a new routine's name for something else.
+    if (catalog_.functions != before.functions || catalog_.procedures != before.procedures) translations_.clear();
+    if ((catalog_.*routines).contains(name)) return true;
+    catalog_.unknown.insert(name);
+    return false;
+}
+
+// A routine is "schema.function" or "schema.package.routine"; a column of a table
+// alias ("l.descricao") or of a table ("schema.table.column") is none.
+bool PgSession::mayBeRoutine(const QString& name) {
+    const QStringList parts = name.split(QLatin1Char('.'));
+    if (parts.size() < 2 || parts.size() > 3 || !hasSchema(parts[0])) return false;
+    return !catalog_.relations.contains(parts[0] + QLatin1Char('.') + parts[1]);
 }
 
 // The host's roles are granted by its function sys.set_role(role, password); the

@@ -9,6 +9,7 @@
 // float4, float8                           FLOAT
 // varchar(n), varchar2(n), nvarchar2(n)    VARCHAR2(n)
 // bpchar(n)                                CHAR(n)
+// text of a table column                   CLOB
 // text, unknown, varchar without length    none: a text sized by its longest value
 // timestamp, timestamptz, date             DATE
 // bytea                                    BLOB
@@ -64,6 +65,12 @@ QString ServerTypes::oracleType(PgConnection& connection, Oid type, int typmod) 
     if (known.base != 0) return oracleType(connection, known.base, typmod >= 0 ? typmod : known.typmod);
     const auto it = byName().find(known.name);
     return it == byName().end() ? QString() : declared(it->second, typmod);
+}
+
+QString ServerTypes::columnType(PgConnection& connection, const PGresult* result, int column) {
+    const Oid type = PQftype(result, column);
+    if (type == kTextOid && PQftable(result, column) != InvalidOid) return QStringLiteral("CLOB");
+    return oracleType(connection, type, PQfmod(result, column));
 }
 
 const ServerTypes::Known& ServerTypes::lookUp(PgConnection& connection, Oid type) {

@@ -28,6 +28,10 @@ enum : Oid {
 class ServerTypes {
 public:
     QString oracleType(PgConnection& connection, Oid type, int typmod);
+    // The same for column `column` of a result or a described statement. A text column
+    // of a table (directly, through a view or a subquery) is a CLOB: the tables' CLOB,
+    // NCLOB and LONG columns are text on the server; a text expression stays without.
+    QString columnType(PgConnection& connection, const PGresult* result, int column);
 
 private:
     struct Known {

@@ -180,6 +180,77 @@ TEST_F(ServerTest, ColumnsHaveTheEmbeddedEnginesNamesTypesAndSizes) {
     }
 }
 
+// CLOB, NCLOB and LONG are all text on the server; a text expression is no table column.
+TEST_F(ServerTest, ATextColumnOfATableIsAMemoAndATextExpressionAString) {
+    db->execute(QStringLiteral("CREATE TABLE korva_pcp.layout (id NUMBER(9), corpo CLOB, nota NCLOB, antigo LONG, "
+                               "nome VARCHAR2(10))"));
+    db->execute(QStringLiteral("INSERT INTO korva_pcp.layout (id, corpo, nome) VALUES (1, 'texto longo', 'abc')"));
+    const std::pair<const char*, FieldType> cases[] = {
+        {"corpo", ftMemo},
+        {"nota", ftMemo},
+        {"antigo", ftMemo},
+        {"nome", ftString},
+        {"nome || 'x'", ftString},
+        {"upper(nome)", ftString},
+    };
+    for (const auto& [column, type] : cases) {
+        const ResultSet r = db->execute(QStringLiteral("SELECT %1 FROM korva_pcp.layout").arg(QString::fromLatin1(column)));
+        EXPECT_EQ(r.columns.front().type, type) << column;
+    }
+    const ResultSet sub = db->execute(QStringLiteral("SELECT l.corpo FROM (SELECT corpo FROM korva_pcp.layout) l"));
+    EXPECT_EQ(sub.columns.front().type, ftMemo);
+    EXPECT_EQ(sub.rows.front().front(), Variant(QStringLiteral("texto longo")));
+}
+
+// Routines that another session creates, or that come while the connection is away,
+// are found without DDL of this session's own.
+TEST_F(ServerTest, RoutinesCreatedBySomeoneElseAreFound) {
+    EXPECT_FALSE(db->hasFunction(QStringLiteral("korva.pkg_calc.dobro")));
+    server->run(QStringLiteral(
+        "CREATE FUNCTION korva.pkg_calc__dobro(n numeric) RETURNS numeric LANGUAGE sql AS 'SELECT 2 * n';"
+        "CREATE FUNCTION korva.pkg_calc__limpa() RETURNS void LANGUAGE sql AS ''"));
+    EXPECT_EQ(testdb::scalar(*db, QStringLiteral("SELECT korva.pkg_calc.dobro(21) FROM dual")).toInteger(), 42);
+    EXPECT_NO_THROW(db->execute(QStringLiteral("BEGIN korva.pkg_calc.limpa; END;")));
+
+    // A name that a fresh reading did not find reads the catalog no more: each new
+    // statement naming it would read it again.
+    EXPECT_THROW(db->execute(QStringLiteral("SELECT korva.pkg_calc.triplo(1) FROM dual")), DatabaseError);
+    server->run(QStringLiteral("CREATE FUNCTION korva.pkg_calc__triplo(n numeric) RETURNS numeric LANGUAGE sql AS 'SELECT 3 * n'"));
+    EXPECT_THROW(db->execute(QStringLiteral("SELECT korva.pkg_calc.triplo(2) FROM dual")), DatabaseError);
+
+    // A new session reads it again.
+    terminateOtherSessions();
+    expectLost([&] { count(); });
+    EXPECT_EQ(testdb::scalar(*db, QStringLiteral("SELECT korva.pkg_calc.triplo(2) FROM dual")).toInteger(), 6);
+}
+
+// Another station's ALTER TABLE changes the result columns of a statement this one has
+// prepared; the statement runs with the new columns, inside a transaction too.
+TEST_F(ServerTest, AStatementRunsAgainWhenAnotherSessionChangedItsTable) {
+    const QString select = QStringLiteral("SELECT * FROM korva_pcp.lote");
+    insert(1);
+    EXPECT_EQ(db->execute(select).columns.size(), 4u);
+    auto other = Connection::open(server->uri());
+    other->execute(QStringLiteral("ALTER TABLE korva_pcp.lote ADD lado VARCHAR2(1)"));
+    const ResultSet widened = db->execute(select);
+    ASSERT_EQ(widened.columns.size(), 5u);
+    EXPECT_EQ(widened.columns.back().name, QStringLiteral("LADO"));
+    ASSERT_EQ(widened.rows.size(), 1u);
+    EXPECT_EQ(widened.rows.front().size(), 5u);
+
+    other->execute(QStringLiteral("ALTER TABLE korva_pcp.lote ADD turno NUMBER(1)"));
+    {
+        Transaction transaction(*db);
+        insert(2);
+        const ResultSet again = db->execute(select);
+        EXPECT_EQ(again.columns.size(), 6u);
+        EXPECT_EQ(again.rows.size(), 2u);
+        insert(3);
+        transaction.commit();
+    }
+    EXPECT_EQ(count(), 3);
+}
+
 TEST_F(ServerTest, RoutinesAndSessionStatementsRunOnTheServer) {
     server->run(QStringLiteral(
         "CREATE FUNCTION korva.pkg_korva__get_empresa() RETURNS numeric LANGUAGE sql AS 'SELECT 7';"
