@@ -15,7 +15,9 @@ const Target& pgTarget() {
     static const Target target{
         .where = u"on the server database"_s,
         .parameterMark = u'$',
-        .sysdate = u"oracle.sysdate()"_s,
+        // The statement's start in the station's time zone, cut to the second as Oracle
+        // cuts it (orafce's sysdate() rounds to the nearest second).
+        .sysdate = u"date_trunc('second', statement_timestamp() AT TIME ZONE current_setting('orafce.timezone'))::oracle.date"_s,
         .nextval = u"nextval('"_s,
         .countsNextvals = false,
         // PostgreSQL computes a row's values from left to right, the first mention first.

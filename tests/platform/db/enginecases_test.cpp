@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QThread>
 #include <memory>
 
 #include "platform/db/connection.h"
@@ -175,19 +176,26 @@ enum class EngineKind { Embedded, Server };
 
 class OnEveryEngine : public testing::TestWithParam<EngineKind> {};
 
-TEST_P(OnEveryEngine, OracleStatementsGiveOraclesRows) {
-    std::unique_ptr<testdb::ServerDatabase> server;
+// A logged-in connection of the engine with the sample's routines; the server's database
+// lives as long as `server`.
+std::shared_ptr<Connection> openEngine(EngineKind kind, std::unique_ptr<testdb::ServerDatabase>& server) {
     std::shared_ptr<Connection> db;
-    if (GetParam() == EngineKind::Embedded) {
+    if (kind == EngineKind::Embedded) {
         db = Connection::open(QStringLiteral(":memory:"));
         addEmbeddedRoutines(*db);
     } else {
-        SKIP_WITHOUT_SERVER();
         server = std::make_unique<testdb::ServerDatabase>();
         server->run(QString::fromLatin1(kServerRoutines));
         db = Connection::open(server->uri());
     }
     db->login(QStringLiteral("OPERADOR"));
+    return db;
+}
+
+TEST_P(OnEveryEngine, OracleStatementsGiveOraclesRows) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
     const auto rows = [&db](const EngineCase& c) {
         Rows out;
         for (const auto& row : db->execute(QString::fromUtf8(c.oracle), c.params).rows) {
@@ -210,6 +218,26 @@ TEST_P(OnEveryEngine, OracleStatementsGiveOraclesRows) {
             EXPECT_TRUE(refused && e.message().contains(QString::fromUtf8(c.serverRefuses))) << e.message().toStdString();
         }
     }
+}
+
+// Oracle cuts SYSDATE to the second: a statement late in a second still sees that second.
+TEST_P(OnEveryEngine, SysdateIsCutToTheSecond) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QDateTime before = QDateTime::currentDateTime();
+        if (before.time().msec() < 700) {
+            QThread::msleep(static_cast<unsigned long>(720 - before.time().msec()));
+            before = QDateTime::currentDateTime();
+        }
+        const Variant sysdate = db->execute(QStringLiteral("SELECT SYSDATE FROM dual"), {}).rows.at(0).at(0);
+        // Only a statement that ran within the second tells.
+        if (QDateTime::currentDateTime().toSecsSinceEpoch() != before.toSecsSinceEpoch()) continue;
+        EXPECT_EQ(text(sysdate), before.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        return;
+    }
+    FAIL() << "no statement ran within its second";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OnEveryEngine, testing::Values(EngineKind::Embedded, EngineKind::Server),
