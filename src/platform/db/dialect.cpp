@@ -276,6 +276,7 @@ const Target& sqliteTarget() {
         .dateDifferenceClose = {},
         .numbersTextColumns = false,
         .innerJoin = {},
+        .emptyTextFunctions = {},
         .forms = {},
         .finish = {},
         .call = [](const QString& routine, const QString& args) { return routineStep(BlockStep::Kind::Call, routine, args); },

@@ -45,6 +45,11 @@ const Target& pgTarget() {
         .dateDifferenceClose = u") / 86400)"_s,
         .numbersTextColumns = true,
         .innerJoin = u"CROSS JOIN"_s,
+        // Oracle holds the empty text as Null; these give '' for a substring past the
+        // end, everything replaced or trimmed away, a padding to length 0, ...
+        .emptyTextFunctions = {u"substr"_s, u"replace"_s, u"translate"_s, u"trim"_s, u"ltrim"_s, u"rtrim"_s,
+                               u"lpad"_s, u"rpad"_s, u"regexp_replace"_s, u"regexp_substr"_s, u"to_char"_s,
+                               u"concat"_s},
         .forms = rewriteForms,
         .finish = typeLooseParameters,
         .call = [](const QString& routine, const QString& args) {

@@ -105,6 +105,27 @@ void rewriteToChar(Node& name, Node& call, const Target& target) {
                      comma(), blank(), operand(quoted(match.captured(1) + match.captured(2)))};
 }
 
+// Oracle's REPLACE and REGEXP_REPLACE may leave out the replacement: what is found goes.
+// REPLACE also removes it for a Null replacement and gives the text back for a Null
+// search, where the server's gives Null.
+void rewriteReplace(Node& call, bool regexp) {
+    std::vector<Nodes> args = arguments(call);
+    if (args.size() == 2) args.push_back({operand(u"''"_s)});
+    if (args.size() != 3) return;
+    Nodes children = args[0];
+    for (size_t i = 1; i < args.size(); ++i) {
+        append(children, {comma(), blank()});
+        if (regexp) {
+            append(children, args[i]);
+            continue;
+        }
+        Nodes orEmpty = args[i];
+        append(orEmpty, {comma(), blank(), operand(u"''"_s)});
+        append(children, {operand(u"COALESCE"_s), group(std::move(orEmpty))});
+    }
+    call.children = std::move(children);
+}
+
 bool isSubquery(const Node& n) {
     if (!n.is(NK::Group)) return false;
     for (const Node& c : n.children) {
@@ -172,6 +193,7 @@ void rewriteForms(Nodes& seq, const Target& target) {
         if (name.isWord(u"NVL")) name.text = u"COALESCE"_s;
         else if (name.isWord(u"DECODE")) rewriteDecode(name, call);
         else if (name.isWord(u"TO_CHAR")) rewriteToChar(name, call, target);
+        else if (name.isWord(u"REPLACE") || name.isWord(u"REGEXP_REPLACE")) rewriteReplace(call, name.isWord(u"REGEXP_REPLACE"));
     }
     aliasSubqueries(seq);
 }

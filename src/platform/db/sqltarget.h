@@ -3,6 +3,7 @@
 // Internal to platform/db: what the Oracle statement rewriter writes differently for
 // each engine. The analysis of a statement is shared; a Target only spells the result.
 
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <span>
@@ -60,6 +61,9 @@ struct Target {
     // others (empty: a comma, where an ON clause sees every table before it). In
     // PostgreSQL a comma binds weaker than a join: ON would not see the tables before it.
     QString innerJoin;
+    // Functions (lower-case names) of the engine that give the empty text where Oracle's
+    // give Null: a call of one is written NULLIF(call, '').
+    QSet<QString> emptyTextFunctions;
     // The engine's own forms of one query level, after Oracle's forms (may be empty).
     std::function<void(std::vector<Node>& seq, const Target& target)> forms;
     // The engine's own changes to the whole statement's tree, before it is written (may be empty).

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
            "and CASE WHEN $4 IS NOT DISTINCT FROM 0 THEN 1 END = 1", {"A", "B", "C", "D"}},
     PgCase{"SELECT a FROM t WHERE b = '10:00' AND c = 1::2", "SELECT a FROM t WHERE b = '10:00' AND c = 1:2", {}},
     PgCase{"SELECT TRIM(USER), t.user, trunc(sysdate)+0.99999 FROM t",
-           "SELECT TRIM($1), t.user, trunc(" SYSDATE ")+0.99999 FROM t", {"__USER"}},
+           "SELECT NULLIF(TRIM($1), ''), t.user, trunc(" SYSDATE ")+0.99999 FROM t", {"__USER"}},
     // schema-qualified names stay; host routines and sequences take PostgreSQL's names
     PgCase{"select B.RESOLUCAO from korva_pcp.parametro_balanca b join KORVA_FIS.Empresa e on e.codigo = b.codigo",
            "select B.RESOLUCAO from korva_pcp.parametro_balanca b join KORVA_FIS.Empresa e on e.codigo = b.codigo", {}},
@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
            "select CASE WHEN a IS NOT DISTINCT FROM 1 THEN 'um' WHEN a IS NOT DISTINCT FROM null THEN 'nada' ELSE 'outro' END, "
            "CASE WHEN b IS NOT DISTINCT FROM 'x' THEN 1 END from t", {}},
     PgCase{"select TO_CHAR(peso, '9G990D00', 'NLS_NUMERIC_CHARACTERS='',.'''), to_char(x, '990.00', 'nls_numeric_characters = '',.''') from t",
-           "select translate(to_char(peso, '9,990.00'), '.,', ',.'), to_char(x, '990.00') from t", {}},
+           "select NULLIF(translate(NULLIF(to_char(peso, '9,990.00'), ''), '.,', ',.'), ''), NULLIF(to_char(x, '990.00'), '') from t", {}},
     PgCase{"select to_char(sysdate, 'DD/MM/YYYY HH24:MI') from dual",
-           "select to_char(" SYSDATE ", 'DD/MM/YYYY HH24:MI') from dual", {}},
+           "select NULLIF(to_char(" SYSDATE ", 'DD/MM/YYYY HH24:MI'), '') from dual", {}},
     // DELETE without FROM, MINUS, '' as Null
     PgCase{"delete korva.korva_session where name like '*BDE*%'",
            "delete FROM korva.korva_session where name like '*BDE*%'", {}, StatementKind::Dml},
@@ -124,7 +124,7 @@ TEST(PgTranslate, ColumnTypesTellNumbersInConcatenationsAndTextsComparedWithNumb
                           "NULLIF(concat(nome, NULL), '') from t where (codigo)::numeric = 12 and (5 < (codigo)::numeric or (nome)::numeric = 1)");
     // dates are written into texts in the embedded engine's format
     EXPECT_EQ(str(pg::translate("select to_char(d), 'em ' || trunc(d) from t", catalog).sql),
-              "select to_char(d, 'DD/MM/YYYY'), NULLIF(concat('em ', to_char(trunc(d), 'DD/MM/YYYY')), '') from t");
+              "select NULLIF(to_char(d, 'DD/MM/YYYY'), ''), NULLIF(concat('em ', to_char(trunc(d), 'DD/MM/YYYY')), '') from t");
     // a difference of dates is a number of days, a date minus a number a date
     EXPECT_EQ(str(pg::translate("select d - trunc(d), d - 1 from t where d - 1 - d > -1", catalog).sql),
               "select (extract(epoch from (d) - (trunc(d))) / 86400), d - 1 from t "
