@@ -175,12 +175,21 @@ void findParameters(Nodes& seq, QHash<QString, bool>& told, std::vector<Node*>& 
 
 }  // namespace
 
-void typeLooseParameters(Nodes& tree) {
+void typeLooseParameters(Nodes& tree, QStringList& parameters) {
     QHash<QString, bool> told;
     std::vector<Node*> loose;
     findParameters(tree, told, loose);
+    QHash<QString, QString> ownNumbers;
     for (Node* n : loose) {
-        if (!told.value(n->text)) n->text += u"::text"_s;
+        if (told.value(n->text)) {
+            auto own = ownNumbers.find(n->text);
+            if (own == ownNumbers.end()) {
+                parameters.append(parameters.at(n->text.mid(1).toInt() - 1));
+                own = ownNumbers.insert(n->text, u'$' + QString::number(parameters.size()));
+            }
+            n->text = *own;
+        }
+        n->text += u"::text"_s;
     }
 }
 

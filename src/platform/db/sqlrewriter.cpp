@@ -446,7 +446,7 @@ QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringLi
     size_t i = 0;
     std::vector<Node> tree = buildTree(leaves, i, std::nullopt);
     rewriteForms(tree, target);
-    if (target.finish) target.finish(tree);
+    if (target.finish) target.finish(tree, parameters);
     if (columnTypes) *columnTypes = typeSelectList(tree, catalog, target);
     return Emitter(tree, target).text();
 }

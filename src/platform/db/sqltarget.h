@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <span>
 #include <vector>
@@ -66,8 +67,9 @@ struct Target {
     QSet<QString> emptyTextFunctions;
     // The engine's own forms of one query level, after Oracle's forms (may be empty).
     std::function<void(std::vector<Node>& seq, const Target& target)> forms;
-    // The engine's own changes to the whole statement's tree, before it is written (may be empty).
-    std::function<void(std::vector<Node>& tree)> finish;
+    // The engine's own changes to the whole statement's tree, before it is written (may be
+    // empty); it may give a parameter more numbers by appending its name to `parameters`.
+    std::function<void(std::vector<Node>& tree, QStringList& parameters)> finish;
     // Block steps: a call of a host routine with its rewritten arguments (empty: none)
     // and an assignment of a package variable with its rewritten value.
     std::function<BlockStep(const QString& routine, const QString& args)> call;

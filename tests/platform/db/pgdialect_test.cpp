@@ -35,10 +35,11 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
     // parameters: $n by distinct name; "::" is a literal colon; USER a hidden parameter
     PgCase{"select * from dual where a = :Id and b = :ID and c = :nome_2 or e = :id",
            "select * from dual where a = $1 and b = $1 and c = $2 or e = $1", {"ID", "NOME_2"}},
-    // a parameter only tested for Null or concatenated is read as text; elsewhere the server tells its type
+    // a parameter only tested for Null or concatenated is read as text; elsewhere the server tells its type,
+    // and its Null test reads it as text through a number of its own
     PgCase{"select 1 from t where :a is null and :b || 'x' = 'y' and (:c is not null or id = :c) and decode(:d, 0, 1) = 1",
-           "select 1 from t where $1::text is null and NULLIF(concat($2::text, 'x'), '') = 'y' and ($3 is not null or id = $3) "
-           "and CASE WHEN $4 IS NOT DISTINCT FROM 0 THEN 1 END = 1", {"A", "B", "C", "D"}},
+           "select 1 from t where $1::text is null and NULLIF(concat($2::text, 'x'), '') = 'y' and ($5::text is not null or id = $3) "
+           "and CASE WHEN $4 IS NOT DISTINCT FROM 0 THEN 1 END = 1", {"A", "B", "C", "D", "C"}},
     PgCase{"SELECT a FROM t WHERE b = '10:00' AND c = 1::2", "SELECT a FROM t WHERE b = '10:00' AND c = 1:2", {}},
     PgCase{"SELECT TRIM(USER), t.user, trunc(sysdate)+0.99999 FROM t",
            "SELECT NULLIF(TRIM($1), ''), t.user, trunc(" SYSDATE ")+0.99999 FROM t", {"__USER"}},
