@@ -43,6 +43,12 @@ const Target& pgTarget() {
         // timestamp - timestamp is an interval; its seconds give Oracle's days exactly.
         .dateDifferenceOpen = u"(extract(epoch from "_s,
         .dateDifferenceClose = u") / 86400)"_s,
+        // There is no number + timestamp; a text after timestamp + would be an interval
+        // ('2' two seconds) or after timestamp - a timestamp.
+        .daysOpen = u"(("_s,
+        .daysClose = u")::numeric * interval '1 day')"_s,
+        .numberOpen = u"("_s,
+        .numberClose = u")::numeric"_s,
         .numbersTextColumns = true,
         .innerJoin = u"CROSS JOIN"_s,
         // Oracle holds the empty text as Null; these give '' for a substring past the

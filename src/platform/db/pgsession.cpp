@@ -41,9 +41,13 @@ bool leavesTypeOpen(const ServerError& e) {
 }
 
 // What the server's typing refuses where Oracle converts: a parameter that would need two
-// types, a text where a number or date is needed. Raised as "Unsupported on the server
-// database: ..."; other errors pass.
+// types, a text where a number or date is needed, a number plus a date whose type the
+// statement does not show. Raised as "Unsupported on the server database: ..."; other
+// errors pass.
 void refuseUntyped(const ServerError& e) {
+    static const QRegularExpression kNumberPlusDate(QStringLiteral(
+        "operator does not exist: (numeric|integer|bigint|smallint|double precision|real) \\+ "
+        "(timestamp|date|oracle\\.date)"));
     static const QRegularExpression kText(
         QStringLiteral("function \\w+\\(.*\\btext\\b.*\\) does not exist|operator does not exist: .*\\btext\\b"));
     const auto refuse = [&e](const char* what) {
@@ -53,6 +57,8 @@ void refuseUntyped(const ServerError& e) {
     if (e.state == kInconsistentTypes) refuse("a parameter used as values of different types");
     if (leavesTypeOpen(e)) refuse("a value whose type the statement does not tell");
     if (e.state != kUndefinedFunction) return;
+    if (kNumberPlusDate.match(e.message()).hasMatch())
+        refuse("a number plus a date whose type the statement does not tell; write the date first");
     if (kText.match(e.message()).hasMatch()) refuse("a text value where the statement needs another type");
 }
 

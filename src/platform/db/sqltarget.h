@@ -56,6 +56,10 @@ struct Target {
     // A difference of two dates a - b becomes <open>(a) - (b)<close>, a number of days
     // (empty: the engine's difference is one).
     QString dateDifferenceOpen, dateDifferenceClose;
+    // Days added to a date, where the engine adds only a date and a number in that order
+    // and reads a text as something else (empty: it adds as Oracle does). n + d becomes
+    // <daysOpen>n<daysClose> + d; a text t in d + t or d - t becomes <numberOpen>t<numberClose>.
+    QString daysOpen, daysClose, numberOpen, numberClose;
     // A text column compared with a number literal in a WHERE clause is read as a number.
     bool numbersTextColumns = false;
     // The keyword joining the FROM list's inner tables when (+) made LEFT JOINs of the
