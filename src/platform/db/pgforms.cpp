@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "platform/db/oracledate.h"
 #include "platform/db/sqltarget.h"
 
 namespace platform::db::dialect::pg {
@@ -126,6 +127,41 @@ void rewriteReplace(Node& call, bool regexp) {
     call.children = std::move(children);
 }
 
+// The server writes month and day names in English: TO_CHAR(d, model) with names becomes a
+// concatenation of TO_CHAR of the text between the names and each name picked from the
+// names of every date language by the session's (prelabel.date_language: 1 Portuguese,
+// 2 Spanish, 3 English) and the date's month or weekday.
+void rewriteDateNames(Node& name, Node& call) {
+    const std::vector<Nodes> args = arguments(call);
+    const std::optional<QString> model = args.size() == 2 ? literal(args[1]) : std::nullopt;
+    const std::vector<oracle::NamePiece> pieces = model ? oracle::namePieces(*model) : std::vector<oracle::NamePiece>{};
+    if (pieces.empty()) return;
+    Nodes parts;
+    for (const oracle::NamePiece& piece : pieces) {
+        if (!parts.empty()) append(parts, {comma(), blank()});
+        if (piece.kind == oracle::NamePiece::Kind::Text) {
+            Nodes toChar = args[0];
+            append(toChar, {comma(), blank(), operand(quoted(piece.text))});
+            append(parts, {operand(u"to_char"_s), group(std::move(toChar))});
+            continue;
+        }
+        QStringList names;
+        for (const auto language : {oracle::DateLanguage::Portuguese, oracle::DateLanguage::Spanish, oracle::DateLanguage::English}) {
+            for (const QString& n : oracle::writtenNames(piece, language)) names << quoted(n);
+        }
+        const bool month = piece.kind == oracle::NamePiece::Kind::Month || piece.kind == oracle::NamePiece::Kind::MonthAbbreviation;
+        Nodes timestamp = {group(args[0])};
+        timestamp.push_back(operand(u"::timestamp"_s));
+        Nodes index = {operand(u"(current_setting('prelabel.date_language')::int - 1) * "_s + QString::number(names.size() / 3) +
+                               (month ? u" + extract(month from "_s : u" + 1 + extract(dow from "_s))};
+        append(index, timestamp);
+        index.push_back(operand(u")::int"_s));
+        append(parts, {operand(u"(ARRAY["_s + names.join(u", "_s) + u"])"_s), {NK::Group, u"["_s, u"]"_s, std::move(index)}});
+    }
+    name.text = u"concat"_s;
+    call.children = std::move(parts);
+}
+
 bool isSubquery(const Node& n) {
     if (!n.is(NK::Group)) return false;
     for (const Node& c : n.children) {
@@ -201,6 +237,7 @@ void rewriteForms(Nodes& seq, const Target& target) {
         if (!name.is(NK::Operand) || !call.is(NK::Group)) continue;
         if (name.isWord(u"NVL")) name.text = u"COALESCE"_s;
         else if (name.isWord(u"DECODE")) rewriteDecode(name, call);
+        else if (name.isWord(u"TO_CHAR") && arguments(call).size() == 2) rewriteDateNames(name, call);
         else if (name.isWord(u"TO_CHAR")) rewriteToChar(name, call, target);
         else if (name.isWord(u"REPLACE") || name.isWord(u"REGEXP_REPLACE")) rewriteReplace(call, name.isWord(u"REGEXP_REPLACE"));
     }

@@ -267,6 +267,33 @@ TEST_P(OnEveryEngine, SysdateIsCutToTheSecond) {
     FAIL() << "no statement ran within its second";
 }
 
+// TO_CHAR writes month and day names in the session's date language.
+TEST_P(OnEveryEngine, DateNamesFollowTheDateLanguage) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
+    const struct {
+        int language;
+        std::vector<QString> row;
+    } cases[] = {
+        {1, {QStringLiteral("14 MARÇO     2026"), QStringLiteral("Sábado"), QStringLiteral("sáb Mar")}},
+        {2, {QStringLiteral("14 MARZO      2026"), QStringLiteral("Sábado"), QStringLiteral("sáb Mar")}},
+        {3, {QStringLiteral("14 MARCH     2026"), QStringLiteral("Saturday"), QStringLiteral("sat Mar")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        db->setDateLanguage(c.language);
+        const auto rows = db->execute(QStringLiteral("SELECT TO_CHAR(d, 'DD MONTH YYYY'), TO_CHAR(d, 'FMDay'), TO_CHAR(d, 'dy Mon') "
+                                                     "FROM (SELECT TO_DATE('14/03/2026', 'DD/MM/YYYY') d FROM dual)"),
+                                      {})
+                              .rows;
+        ASSERT_EQ(rows.size(), 1u);
+        std::vector<QString> got;
+        for (const Variant& v : rows[0]) got.push_back(text(v));
+        EXPECT_EQ(got, c.row);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OnEveryEngine, testing::Values(EngineKind::Embedded, EngineKind::Server),
                          [](const testing::TestParamInfo<EngineKind>& info) {
                              return info.param == EngineKind::Embedded ? "Embedded" : "Server";
