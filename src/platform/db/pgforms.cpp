@@ -162,6 +162,52 @@ void rewriteDateNames(Node& name, Node& call) {
     call.children = std::move(parts);
 }
 
+// The server reads month and day names in English only: TO_DATE(text, model) with names
+// reads the text with the names of the session's date language made English (a Spanish
+// MAR is read as the month where the model names months).
+void rewriteDateNameInput(Node& call) {
+    using Kind = oracle::NamePiece::Kind;
+    std::vector<Nodes> args = arguments(call);
+    const std::optional<QString> model = args.size() == 2 ? literal(args[1]) : std::nullopt;
+    const std::vector<oracle::NamePiece> pieces = model ? oracle::namePieces(*model) : std::vector<oracle::NamePiece>{};
+    if (pieces.empty()) return;
+    QSet<Kind> kinds;
+    for (const oracle::NamePiece& piece : pieces) {
+        if (piece.kind == Kind::Month || piece.kind == Kind::MonthAbbreviation) kinds << Kind::Month << Kind::MonthAbbreviation;
+        if (piece.kind == Kind::Day || piece.kind == Kind::DayAbbreviation) kinds << Kind::Day << Kind::DayAbbreviation;
+    }
+    const auto names = [](Kind kind, oracle::DateLanguage language) {
+        return oracle::writtenNames({kind, u"MONTH"_s, true}, language);
+    };
+    const auto inEnglish = [&](oracle::DateLanguage language) {
+        Nodes text = args[0];
+        // Whole names before abbreviations.
+        for (const Kind kind : {Kind::Month, Kind::Day, Kind::MonthAbbreviation, Kind::DayAbbreviation}) {
+            if (!kinds.contains(kind)) continue;
+            const QStringList local = names(kind, language), english = names(kind, oracle::DateLanguage::English);
+            for (qsizetype i = 0; i < local.size(); ++i) {
+                if (local[i] == english[i]) continue;
+                append(text, {comma(), blank(), operand(quoted(u"\\m"_s + local[i] + u"\\M"_s)), comma(), blank(),
+                              operand(quoted(english[i])), comma(), blank(), operand(u"'gi'"_s)});
+                text = {operand(u"pg_catalog.regexp_replace"_s), group(std::move(text))};
+            }
+        }
+        return text;
+    };
+    Nodes cases = {blank(), operand(u"current_setting('prelabel.date_language')"_s)};
+    for (const auto& [number, language] : {std::pair{u"'1'"_s, oracle::DateLanguage::Portuguese},
+                                           std::pair{u"'2'"_s, oracle::DateLanguage::Spanish}}) {
+        append(cases, {blank(), keyword(u"WHEN"_s), blank(), operand(number), blank(), keyword(u"THEN"_s), blank()});
+        append(cases, inEnglish(language));
+    }
+    append(cases, {blank(), keyword(u"ELSE"_s), blank()});
+    append(cases, args[0]);
+    cases.push_back(blank());
+    Nodes children = {{NK::Case, u"CASE"_s, u"END"_s, std::move(cases)}, comma(), blank()};
+    append(children, args[1]);
+    call.children = std::move(children);
+}
+
 bool isSubquery(const Node& n) {
     if (!n.is(NK::Group)) return false;
     for (const Node& c : n.children) {
@@ -239,6 +285,7 @@ void rewriteForms(Nodes& seq, const Target& target) {
         else if (name.isWord(u"DECODE")) rewriteDecode(name, call);
         else if (name.isWord(u"TO_CHAR") && arguments(call).size() == 2) rewriteDateNames(name, call);
         else if (name.isWord(u"TO_CHAR")) rewriteToChar(name, call, target);
+        else if (name.isWord(u"TO_DATE")) rewriteDateNameInput(call);
         else if (name.isWord(u"REPLACE") || name.isWord(u"REGEXP_REPLACE")) rewriteReplace(call, name.isWord(u"REGEXP_REPLACE"));
     }
     aliasSubqueries(seq);

@@ -16,7 +16,7 @@ namespace platform::db::dialect::pg {
 
 // NVL becomes COALESCE, DECODE a CASE, TO_CHAR with NLS_NUMERIC_CHARACTERS a TO_CHAR
 // with the separators swapped in, TO_CHAR of a date model with month or day names writes
-// the names of the session's date language, REPLACE and REGEXP_REPLACE Oracle's default replacement
+// the names of the session's date language and TO_DATE reads them, REPLACE and REGEXP_REPLACE Oracle's default replacement
 // (REPLACE also its Null arguments), and a subquery in FROM without an alias gets one.
 void rewriteForms(std::vector<Node>& seq, const Target& target);
 

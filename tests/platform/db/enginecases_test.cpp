@@ -12,6 +12,7 @@
 
 using namespace platform;
 using namespace platform::db;
+using namespace Qt::StringLiterals;
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -267,26 +268,32 @@ TEST_P(OnEveryEngine, SysdateIsCutToTheSecond) {
     FAIL() << "no statement ran within its second";
 }
 
-// TO_CHAR writes month and day names in the session's date language.
+// TO_CHAR writes and TO_DATE reads month and day names in the session's date language.
 TEST_P(OnEveryEngine, DateNamesFollowTheDateLanguage) {
     if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
     std::unique_ptr<testdb::ServerDatabase> server;
     const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
     const struct {
         int language;
+        const char* abbreviated;  // read as DD/MON/YYYY
+        const char* named;        // read as DD MONTH YYYY
         std::vector<QString> row;
     } cases[] = {
-        {1, {QStringLiteral("14 MARÇO     2026"), QStringLiteral("Sábado"), QStringLiteral("sáb Mar")}},
-        {2, {QStringLiteral("14 MARZO      2026"), QStringLiteral("Sábado"), QStringLiteral("sáb Mar")}},
-        {3, {QStringLiteral("14 MARCH     2026"), QStringLiteral("Saturday"), QStringLiteral("sat Mar")}},
+        {1, "15/fev/2026", "1 MARÇO 2026",
+         {u"14 MARÇO     2026"_s, u"Sábado"_s, u"sáb Mar"_s, u"2026-02-15 00:00:00"_s, u"2026-03-01 00:00:00"_s}},
+        {2, "15/ene/2026", "1 SEPTIEMBRE 2026",
+         {u"14 MARZO      2026"_s, u"Sábado"_s, u"sáb Mar"_s, u"2026-01-15 00:00:00"_s, u"2026-09-01 00:00:00"_s}},
+        {3, "15/feb/2026", "1 MARCH 2026",
+         {u"14 MARCH     2026"_s, u"Saturday"_s, u"sat Mar"_s, u"2026-02-15 00:00:00"_s, u"2026-03-01 00:00:00"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         db->setDateLanguage(c.language);
-        const auto rows = db->execute(QStringLiteral("SELECT TO_CHAR(d, 'DD MONTH YYYY'), TO_CHAR(d, 'FMDay'), TO_CHAR(d, 'dy Mon') "
-                                                     "FROM (SELECT TO_DATE('14/03/2026', 'DD/MM/YYYY') d FROM dual)"),
-                                      {})
-                              .rows;
+        const QString sql = u"SELECT TO_CHAR(d, 'DD MONTH YYYY'), TO_CHAR(d, 'FMDay'), TO_CHAR(d, 'dy Mon'), "
+                            "TO_DATE('%1', 'DD/MON/YYYY'), TO_DATE('%2', 'DD MONTH YYYY') "
+                            "FROM (SELECT TO_DATE('14/03/2026', 'DD/MM/YYYY') d FROM dual)"_s
+                                .arg(QString::fromUtf8(c.abbreviated), QString::fromUtf8(c.named));
+        const auto rows = db->execute(sql, {}).rows;
         ASSERT_EQ(rows.size(), 1u);
         std::vector<QString> got;
         for (const Variant& v : rows[0]) got.push_back(text(v));
