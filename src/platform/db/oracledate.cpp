@@ -397,9 +397,12 @@ std::vector<NamePiece> namePieces(const QString& model) {
             named = true;
             continue;
         }
+        if (e.field == Field::FillMode) continue;
         if (out.empty() || out.back().kind != NamePiece::Kind::Text) out.push_back({NamePiece::Kind::Text, {}, fill});
-        const bool bare = e.field != Field::Literal || (e.text.size() == 1 && !e.text.at(0).isLetterOrNumber());
-        out.back().text += bare ? e.text : u'"' + e.text + u'"';
+        const bool literal = e.field == Field::Literal;
+        const bool bare = !literal || (e.text.size() == 1 && !e.text.at(0).isLetterOrNumber());
+        // FM stays on until the next FM here; it is written before each element it acts on.
+        out.back().text += (fill && !literal ? u"FM"_s : QString()) + (bare ? e.text : u'"' + e.text + u'"');
     }
     return named ? out : std::vector<NamePiece>{};
 }

@@ -20,7 +20,8 @@ enum class DateLanguage { Portuguese, Spanish, English };
 // punctuation and "quoted text"; raises ORA-01821 naming any other element.
 QString formatDate(double days, const QString& model, DateLanguage language = DateLanguage::Portuguese);
 // A part of a date model cut at its month and day names: a name element as written
-// (with whether FM is on there), or the text of the elements between names.
+// (with whether FM is on there), or the text of the elements between names, with FM
+// written before each element it acts on.
 struct NamePiece {
     enum class Kind { Text, Month, MonthAbbreviation, Day, DayAbbreviation } kind;
     QString text;

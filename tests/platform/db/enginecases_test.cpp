@@ -280,16 +280,16 @@ TEST_P(OnEveryEngine, DateNamesFollowTheDateLanguage) {
         std::vector<QString> row;
     } cases[] = {
         {1, "15/fev/2026", "1 MARÇO 2026",
-         {u"14 MARÇO     2026"_s, u"Sábado"_s, u"sáb Mar"_s, u"2026-02-15 00:00:00"_s, u"2026-03-01 00:00:00"_s}},
+         {u"14 MARÇO     2026"_s, u"Sábado"_s, u"sáb Mar"_s, u"7 Março"_s, u"2026-02-15 00:00:00"_s, u"2026-03-01 00:00:00"_s}},
         {2, "15/ene/2026", "1 SEPTIEMBRE 2026",
-         {u"14 MARZO      2026"_s, u"Sábado"_s, u"sáb Mar"_s, u"2026-01-15 00:00:00"_s, u"2026-09-01 00:00:00"_s}},
+         {u"14 MARZO      2026"_s, u"Sábado"_s, u"sáb Mar"_s, u"7 Marzo"_s, u"2026-01-15 00:00:00"_s, u"2026-09-01 00:00:00"_s}},
         {3, "15/feb/2026", "1 MARCH 2026",
-         {u"14 MARCH     2026"_s, u"Saturday"_s, u"sat Mar"_s, u"2026-02-15 00:00:00"_s, u"2026-03-01 00:00:00"_s}},
+         {u"14 MARCH     2026"_s, u"Saturday"_s, u"sat Mar"_s, u"7 March"_s, u"2026-02-15 00:00:00"_s, u"2026-03-01 00:00:00"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         db->setDateLanguage(c.language);
-        const QString sql = u"SELECT TO_CHAR(d, 'DD MONTH YYYY'), TO_CHAR(d, 'FMDay'), TO_CHAR(d, 'dy Mon'), "
+        const QString sql = u"SELECT TO_CHAR(d, 'DD MONTH YYYY'), TO_CHAR(d, 'FMDay'), TO_CHAR(d, 'dy Mon'), TO_CHAR(d - 7, 'FMDD Month'), "
                             "TO_DATE('%1', 'DD/MON/YYYY'), TO_DATE('%2', 'DD MONTH YYYY') "
                             "FROM (SELECT TO_DATE('14/03/2026', 'DD/MM/YYYY') d FROM dual)"_s
                                 .arg(QString::fromUtf8(c.abbreviated), QString::fromUtf8(c.named));
