@@ -286,9 +286,12 @@ private:
                 markOperand(sig, operand, at, right);
                 left = kText;
             } else if (op == u"+") {
+                if (isDate(right) && !isDate(left)) addDays(sig, start, opAt);
+                if (isDate(left)) castText(sig, operand, at, right, true);
                 left = isDate(left) || isDate(right) ? kDate : kNumber;
             } else {
                 if (isDate(left) && isDate(right)) castDifference(sig, start, opAt, at);
+                if (isDate(left)) castText(sig, operand, at, right, false);
                 left = isDate(left) && !right ? std::nullopt : isDate(left) && !isDate(right) ? kDate : kNumber;
             }
             from = to = 0;
@@ -399,6 +402,20 @@ private:
         if (target_.dateDifferenceOpen.isEmpty() || end <= opAt + 1) return;
         wrap(sig, start, opAt - 1, target_.dateDifferenceOpen + u'(', u")"_s);
         wrap(sig, opAt + 1, end - 1, u"("_s, u')' + target_.dateDifferenceClose);
+    }
+
+    // Days before a date (sig[start..opAt) plus a date) are written as the target adds them.
+    void addDays(const Sig& sig, size_t start, size_t opAt) const {
+        if (!target_.daysOpen.isEmpty() && opAt > start) wrap(sig, start, opAt - 1, target_.daysOpen, target_.daysClose);
+    }
+
+    // A lone text operand after a date's + or - (sig[operand..end)) is a number of days, as
+    // Oracle reads it; after +, so is a lone value of unknown type (a date plus a date is
+    // no Oracle expression), while after - it may be a date.
+    void castText(const Sig& sig, size_t operand, size_t end, const Type& type, bool plus) const {
+        if (target_.numberOpen.isEmpty() || end != operand + 1 || !sig[operand]->is(NK::Operand)) return;
+        const bool text = type && (type->type == ftString || type->type == ftMemo);
+        if (text || (plus && !type)) wrap(sig, operand, operand, target_.numberOpen, target_.numberClose);
     }
 
     // sig[first..last] becomes open + it + close.

@@ -87,6 +87,17 @@ QString inCaseOf(const QString& name, const QString& element) {
     return name;
 }
 
+// A name as TO_CHAR writes it: in the element's case, padded to the longest name of its
+// kind unless FM is on.
+QString writtenName(const QStringList& names, int index, const QString& element, bool fill) {
+    const QString name = inCaseOf(names.at(index), element);
+    if (fill) return name;
+    const auto longest = std::max_element(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.size() < b.size();
+    });
+    return name.leftJustified(longest->size());
+}
+
 struct Element {
     Field field;
     int width;
@@ -356,15 +367,7 @@ QString formatDate(double days, const QString& model, DateLanguage language) {
         case Field::MonthAbbreviation:
         case Field::DayName:
         case Field::DayAbbreviation: {
-            const QStringList& names = *namesOf(e.field, dateNames);
-            QString name = inCaseOf(names.at(numericValue(p, e.field)), e.text);
-            if (!fill) {
-                const auto longest = std::max_element(names.begin(), names.end(), [](const QString& a, const QString& b) {
-                    return a.size() < b.size();
-                });
-                name = name.leftJustified(longest->size());
-            }
-            out += name;
+            out += writtenName(*namesOf(e.field, dateNames), numericValue(p, e.field), e.text, fill);
             break;
         }
         default: {
@@ -373,6 +376,47 @@ QString formatDate(double days, const QString& model, DateLanguage language) {
         }
         }
     }
+    return out;
+}
+
+std::vector<NamePiece> namePieces(const QString& model) {
+    static const QHash<Field, NamePiece::Kind> kKinds = {
+        {Field::MonthName, NamePiece::Kind::Month},
+        {Field::MonthAbbreviation, NamePiece::Kind::MonthAbbreviation},
+        {Field::DayName, NamePiece::Kind::Day},
+        {Field::DayAbbreviation, NamePiece::Kind::DayAbbreviation},
+    };
+    const Model m = readModel(model);
+    if (!m.unknown.isEmpty()) return {};
+    std::vector<NamePiece> out;
+    bool fill = false, named = false;
+    for (const Element& e : m.elements) {
+        fill = fill != (e.field == Field::FillMode);
+        if (const auto kind = kKinds.constFind(e.field); kind != kKinds.cend()) {
+            out.push_back({*kind, e.text, fill});
+            named = true;
+            continue;
+        }
+        if (e.field == Field::FillMode) continue;
+        if (out.empty() || out.back().kind != NamePiece::Kind::Text) out.push_back({NamePiece::Kind::Text, {}, fill});
+        const bool literal = e.field == Field::Literal;
+        const bool bare = !literal || (e.text.size() == 1 && !e.text.at(0).isLetterOrNumber());
+        // FM stays on until the next FM here; it is written before each element it acts on.
+        out.back().text += (fill && !literal ? u"FM"_s : QString()) + (bare ? e.text : u'"' + e.text + u'"');
+    }
+    return named ? out : std::vector<NamePiece>{};
+}
+
+QStringList writtenNames(const NamePiece& piece, DateLanguage language) {
+    static const QHash<NamePiece::Kind, Field> kFields = {
+        {NamePiece::Kind::Month, Field::MonthName},
+        {NamePiece::Kind::MonthAbbreviation, Field::MonthAbbreviation},
+        {NamePiece::Kind::Day, Field::DayName},
+        {NamePiece::Kind::DayAbbreviation, Field::DayAbbreviation},
+    };
+    const QStringList& names = *namesOf(kFields.value(piece.kind), namesIn(language));
+    QStringList out;
+    for (int i = 0; i < names.size(); ++i) out << writtenName(names, i, piece.text, piece.fill);
     return out;
 }
 

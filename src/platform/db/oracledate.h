@@ -4,6 +4,8 @@
 // 1899-12-30 (the fraction being the time of day).
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace platform::db::oracle {
 
@@ -17,6 +19,20 @@ enum class DateLanguage { Portuguese, Spanish, English };
 // SSSSS AM PM Q WW IW J, the names MONTH MON DAY DY, the modifier FM,
 // punctuation and "quoted text"; raises ORA-01821 naming any other element.
 QString formatDate(double days, const QString& model, DateLanguage language = DateLanguage::Portuguese);
+// A part of a date model cut at its month and day names: a name element as written
+// (with whether FM is on there), or the text of the elements between names, with FM
+// written before each element it acts on.
+struct NamePiece {
+    enum class Kind { Text, Month, MonthAbbreviation, Day, DayAbbreviation } kind;
+    QString text;
+    bool fill;
+};
+// The model's pieces; none when it names no month or day or is no date model.
+std::vector<NamePiece> namePieces(const QString& model);
+// The names a name piece writes in `language`, January or Sunday first, as TO_CHAR
+// writes them.
+QStringList writtenNames(const NamePiece& piece, DateLanguage language);
+
 // Whether a format model has a date element (an unknown one after it is the date
 // model's error).
 bool isDateModel(const QString& model);

@@ -15,7 +15,9 @@ const Target& pgTarget() {
     static const Target target{
         .where = u"on the server database"_s,
         .parameterMark = u'$',
-        .sysdate = u"oracle.sysdate()"_s,
+        // The statement's start in the station's time zone, cut to the second as Oracle
+        // cuts it (orafce's sysdate() rounds to the nearest second).
+        .sysdate = u"date_trunc('second', statement_timestamp() AT TIME ZONE current_setting('orafce.timezone'))::oracle.date"_s,
         .nextval = u"nextval('"_s,
         .countsNextvals = false,
         // PostgreSQL computes a row's values from left to right, the first mention first.
@@ -41,8 +43,19 @@ const Target& pgTarget() {
         // timestamp - timestamp is an interval; its seconds give Oracle's days exactly.
         .dateDifferenceOpen = u"(extract(epoch from "_s,
         .dateDifferenceClose = u") / 86400)"_s,
+        // There is no number + timestamp; a text after timestamp + would be an interval
+        // ('2' two seconds) or after timestamp - a timestamp.
+        .daysOpen = u"(("_s,
+        .daysClose = u")::numeric * interval '1 day')"_s,
+        .numberOpen = u"("_s,
+        .numberClose = u")::numeric"_s,
         .numbersTextColumns = true,
         .innerJoin = u"CROSS JOIN"_s,
+        // Oracle holds the empty text as Null; these give '' for a substring past the
+        // end, everything replaced or trimmed away, a padding to length 0, ...
+        .emptyTextFunctions = {u"substr"_s, u"replace"_s, u"translate"_s, u"trim"_s, u"ltrim"_s, u"rtrim"_s,
+                               u"lpad"_s, u"rpad"_s, u"regexp_replace"_s, u"regexp_substr"_s, u"to_char"_s,
+                               u"concat"_s},
         .forms = rewriteForms,
         .finish = typeLooseParameters,
         .call = [](const QString& routine, const QString& args) {

@@ -25,8 +25,13 @@ public:
     bool planChanged;
 };
 
-// SQLSTATE of a statement whose parameter's type the server could not tell.
+// SQLSTATEs of a statement whose parameter's type the server could not tell, that would
+// need a parameter in two types, that names a function or operator of no such argument
+// types, or of several that fit.
 inline constexpr char kIndeterminateType[] = "42P18";
+inline constexpr char kInconsistentTypes[] = "42P08";
+inline constexpr char kUndefinedFunction[] = "42883";
+inline constexpr char kAmbiguousFunction[] = "42725";
 
 // Raises the error of `result` (or of the connection when there is no result): Oracle's
 // text where Oracle has a code for it, an error a server function raised as it raised

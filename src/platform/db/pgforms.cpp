@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "platform/db/oracledate.h"
 #include "platform/db/sqltarget.h"
 
 namespace platform::db::dialect::pg {
@@ -105,6 +106,108 @@ void rewriteToChar(Node& name, Node& call, const Target& target) {
                      comma(), blank(), operand(quoted(match.captured(1) + match.captured(2)))};
 }
 
+// Oracle's REPLACE and REGEXP_REPLACE may leave out the replacement: what is found goes.
+// REPLACE also removes it for a Null replacement and gives the text back for a Null
+// search, where the server's gives Null.
+void rewriteReplace(Node& call, bool regexp) {
+    std::vector<Nodes> args = arguments(call);
+    if (args.size() == 2) args.push_back({operand(u"''"_s)});
+    if (args.size() != 3) return;
+    Nodes children = args[0];
+    for (size_t i = 1; i < args.size(); ++i) {
+        append(children, {comma(), blank()});
+        if (regexp) {
+            append(children, args[i]);
+            continue;
+        }
+        Nodes orEmpty = args[i];
+        append(orEmpty, {comma(), blank(), operand(u"''"_s)});
+        append(children, {operand(u"COALESCE"_s), group(std::move(orEmpty))});
+    }
+    call.children = std::move(children);
+}
+
+// The server writes month and day names in English: TO_CHAR(d, model) with names becomes a
+// concatenation of TO_CHAR of the text between the names and each name picked from the
+// names of every date language by the session's (prelabel.date_language: 1 Portuguese,
+// 2 Spanish, 3 English) and the date's month or weekday.
+void rewriteDateNames(Node& name, Node& call) {
+    const std::vector<Nodes> args = arguments(call);
+    const std::optional<QString> model = args.size() == 2 ? literal(args[1]) : std::nullopt;
+    const std::vector<oracle::NamePiece> pieces = model ? oracle::namePieces(*model) : std::vector<oracle::NamePiece>{};
+    if (pieces.empty()) return;
+    Nodes parts;
+    for (const oracle::NamePiece& piece : pieces) {
+        if (!parts.empty()) append(parts, {comma(), blank()});
+        if (piece.kind == oracle::NamePiece::Kind::Text) {
+            Nodes toChar = args[0];
+            append(toChar, {comma(), blank(), operand(quoted(piece.text))});
+            append(parts, {operand(u"to_char"_s), group(std::move(toChar))});
+            continue;
+        }
+        QStringList names;
+        for (const auto language : {oracle::DateLanguage::Portuguese, oracle::DateLanguage::Spanish, oracle::DateLanguage::English}) {
+            for (const QString& n : oracle::writtenNames(piece, language)) names << quoted(n);
+        }
+        const bool month = piece.kind == oracle::NamePiece::Kind::Month || piece.kind == oracle::NamePiece::Kind::MonthAbbreviation;
+        Nodes timestamp = {group(args[0])};
+        timestamp.push_back(operand(u"::timestamp"_s));
+        Nodes index = {operand(u"(current_setting('prelabel.date_language')::int - 1) * "_s + QString::number(names.size() / 3) +
+                               (month ? u" + extract(month from "_s : u" + 1 + extract(dow from "_s))};
+        append(index, timestamp);
+        index.push_back(operand(u")::int"_s));
+        append(parts, {operand(u"(ARRAY["_s + names.join(u", "_s) + u"])"_s), {NK::Group, u"["_s, u"]"_s, std::move(index)}});
+    }
+    name.text = u"concat"_s;
+    call.children = std::move(parts);
+}
+
+// The server reads month and day names in English only: TO_DATE(text, model) with names
+// reads the text with the names of the session's date language made English (a Spanish
+// MAR is read as the month where the model names months).
+void rewriteDateNameInput(Node& call) {
+    using Kind = oracle::NamePiece::Kind;
+    std::vector<Nodes> args = arguments(call);
+    const std::optional<QString> model = args.size() == 2 ? literal(args[1]) : std::nullopt;
+    const std::vector<oracle::NamePiece> pieces = model ? oracle::namePieces(*model) : std::vector<oracle::NamePiece>{};
+    if (pieces.empty()) return;
+    QSet<Kind> kinds;
+    for (const oracle::NamePiece& piece : pieces) {
+        if (piece.kind == Kind::Month || piece.kind == Kind::MonthAbbreviation) kinds << Kind::Month << Kind::MonthAbbreviation;
+        if (piece.kind == Kind::Day || piece.kind == Kind::DayAbbreviation) kinds << Kind::Day << Kind::DayAbbreviation;
+    }
+    const auto names = [](Kind kind, oracle::DateLanguage language) {
+        return oracle::writtenNames({kind, u"MONTH"_s, true}, language);
+    };
+    const auto inEnglish = [&](oracle::DateLanguage language) {
+        Nodes text = args[0];
+        // Whole names before abbreviations.
+        for (const Kind kind : {Kind::Month, Kind::Day, Kind::MonthAbbreviation, Kind::DayAbbreviation}) {
+            if (!kinds.contains(kind)) continue;
+            const QStringList local = names(kind, language), english = names(kind, oracle::DateLanguage::English);
+            for (qsizetype i = 0; i < local.size(); ++i) {
+                if (local[i] == english[i]) continue;
+                append(text, {comma(), blank(), operand(quoted(u"\\m"_s + local[i] + u"\\M"_s)), comma(), blank(),
+                              operand(quoted(english[i])), comma(), blank(), operand(u"'gi'"_s)});
+                text = {operand(u"pg_catalog.regexp_replace"_s), group(std::move(text))};
+            }
+        }
+        return text;
+    };
+    Nodes cases = {blank(), operand(u"current_setting('prelabel.date_language')"_s)};
+    for (const auto& [number, language] : {std::pair{u"'1'"_s, oracle::DateLanguage::Portuguese},
+                                           std::pair{u"'2'"_s, oracle::DateLanguage::Spanish}}) {
+        append(cases, {blank(), keyword(u"WHEN"_s), blank(), operand(number), blank(), keyword(u"THEN"_s), blank()});
+        append(cases, inEnglish(language));
+    }
+    append(cases, {blank(), keyword(u"ELSE"_s), blank()});
+    append(cases, args[0]);
+    cases.push_back(blank());
+    Nodes children = {{NK::Case, u"CASE"_s, u"END"_s, std::move(cases)}, comma(), blank()};
+    append(children, args[1]);
+    call.children = std::move(children);
+}
+
 bool isSubquery(const Node& n) {
     if (!n.is(NK::Group)) return false;
     for (const Node& c : n.children) {
@@ -154,12 +257,21 @@ void findParameters(Nodes& seq, QHash<QString, bool>& told, std::vector<Node*>& 
 
 }  // namespace
 
-void typeLooseParameters(Nodes& tree) {
+void typeLooseParameters(Nodes& tree, QStringList& parameters) {
     QHash<QString, bool> told;
     std::vector<Node*> loose;
     findParameters(tree, told, loose);
+    QHash<QString, QString> ownNumbers;
     for (Node* n : loose) {
-        if (!told.value(n->text)) n->text += u"::text"_s;
+        if (told.value(n->text)) {
+            auto own = ownNumbers.find(n->text);
+            if (own == ownNumbers.end()) {
+                parameters.append(parameters.at(n->text.mid(1).toInt() - 1));
+                own = ownNumbers.insert(n->text, u'$' + QString::number(parameters.size()));
+            }
+            n->text = *own;
+        }
+        n->text += u"::text"_s;
     }
 }
 
@@ -171,7 +283,10 @@ void rewriteForms(Nodes& seq, const Target& target) {
         if (!name.is(NK::Operand) || !call.is(NK::Group)) continue;
         if (name.isWord(u"NVL")) name.text = u"COALESCE"_s;
         else if (name.isWord(u"DECODE")) rewriteDecode(name, call);
+        else if (name.isWord(u"TO_CHAR") && arguments(call).size() == 2) rewriteDateNames(name, call);
         else if (name.isWord(u"TO_CHAR")) rewriteToChar(name, call, target);
+        else if (name.isWord(u"TO_DATE")) rewriteDateNameInput(call);
+        else if (name.isWord(u"REPLACE") || name.isWord(u"REGEXP_REPLACE")) rewriteReplace(call, name.isWord(u"REGEXP_REPLACE"));
     }
     aliasSubqueries(seq);
 }

@@ -1,5 +1,6 @@
 #include "platform/db/pgsession.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include "platform/db/bindvalues.h"
@@ -31,6 +32,34 @@ QByteArray preparedKey(const QString& sql, const std::vector<Oid>& types) {
     key.append('\0');
     key.append(reinterpret_cast<const char*>(types.data()), static_cast<qsizetype>(types.size() * sizeof(Oid)));
     return key;
+}
+
+// The server could not choose a type for a parameter that travels without one.
+bool leavesTypeOpen(const ServerError& e) {
+    return e.state == kIndeterminateType ||
+           (e.state == kAmbiguousFunction && e.message().contains(QStringLiteral("unknown")));
+}
+
+// What the server's typing refuses where Oracle converts: a parameter that would need two
+// types, a text where a number or date is needed, a number plus a date whose type the
+// statement does not show. Raised as "Unsupported on the server database: ..."; other
+// errors pass.
+void refuseUntyped(const ServerError& e) {
+    static const QRegularExpression kNumberPlusDate(QStringLiteral(
+        "operator does not exist: (numeric|integer|bigint|smallint|double precision|real) \\+ "
+        "(timestamp|date|oracle\\.date)"));
+    static const QRegularExpression kText(
+        QStringLiteral("function \\w+\\(.*\\btext\\b.*\\) does not exist|operator does not exist: .*\\btext\\b"));
+    const auto refuse = [&e](const char* what) {
+        throw DatabaseError(QStringLiteral("Unsupported on the server database: %1 (%2)")
+                                .arg(QString::fromLatin1(what), e.message()));
+    };
+    if (e.state == kInconsistentTypes) refuse("a parameter used as values of different types");
+    if (leavesTypeOpen(e)) refuse("a value whose type the statement does not tell");
+    if (e.state != kUndefinedFunction) return;
+    if (kNumberPlusDate.match(e.message()).hasMatch())
+        refuse("a number plus a date whose type the statement does not tell; write the date first");
+    if (kText.match(e.message()).hasMatch()) refuse("a text value where the statement needs another type");
 }
 
 }  // namespace
@@ -199,9 +228,10 @@ ResultSet PgSession::runOnce(const dialect::Translation& t, const Params& values
     });
 }
 
-// A statement that leaves a parameter's type open ("$1 IS NULL", a parameter a block's
-// step does not use) takes that parameter as text. A failed prepare would end the
-// transaction around it, hence its own savepoint.
+// A statement that leaves a text parameter's type open ("$1 IS NULL", a parameter a
+// block's step does not use, a function of several overloads) takes it as text: a
+// string value is a text. What the server still cannot type is refused in clear words.
+// A failed prepare would end the transaction around it, hence its own savepoint.
 PgSession::Prepared& PgSession::prepared(const QString& sql, const Params& values) {
     const QByteArray key = preparedKey(sql, values.types);
     if (const auto it = prepared_.find(key); it != prepared_.end()) return it.value();
@@ -209,15 +239,20 @@ PgSession::Prepared& PgSession::prepared(const QString& sql, const Params& value
     const QByteArray name = "prelabel_" + QByteArray::number(++statementNumber_);
     if (depth_ > 0) conn_->exec(QStringLiteral("SAVEPOINT prepare"));
     try {
-        conn_->prepare(name, sql, values.types);
-    } catch (const ServerError& e) {
-        if (e.state != kIndeterminateType) throw;
-        if (depth_ > 0) conn_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT prepare"));
-        std::vector<Oid> types = values.types;
-        for (Oid& type : types) {
-            if (type == 0) type = kTextOid;
+        try {
+            conn_->prepare(name, sql, values.types);
+        } catch (const ServerError& e) {
+            if (!leavesTypeOpen(e)) throw;
+            if (depth_ > 0) conn_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT prepare"));
+            std::vector<Oid> types = values.types;
+            for (Oid& type : types) {
+                if (type == 0) type = kTextOid;
+            }
+            conn_->prepare(name, sql, types);
         }
-        conn_->prepare(name, sql, types);
+    } catch (const ServerError& e) {
+        refuseUntyped(e);
+        throw;
     }
     if (depth_ > 0) conn_->exec(QStringLiteral("RELEASE SAVEPOINT prepare"));
     return prepared_.insert(key, Prepared{name, {}}).value();

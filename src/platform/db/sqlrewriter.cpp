@@ -219,6 +219,7 @@ class Emitter {
 public:
     Emitter(const std::vector<Node>& seq, const Target& target)
         : seq_(seq), target_(target), sig_(significantNodes(seq)) {
+        nullEmptyTexts();
         findExpressions();
         findOrderTerms();
     }
@@ -256,6 +257,18 @@ private:
     }
 
     const Node& at(size_t s) const { return seq_[sig_[s]]; }
+
+    // A call of a function that gives '' where Oracle gives Null is wrapped first, so that
+    // the operators' rewrites go around it.
+    void nullEmptyTexts() {
+        for (size_t s = 0; s + 1 < sig_.size(); ++s) {
+            if (!at(s).is(NK::Operand) || !at(s + 1).is(NK::Group) ||
+                !target_.emptyTextFunctions.contains(at(s).text.toLower()))
+                continue;
+            prefixes_[sig_[s]] += u"NULLIF("_s;
+            suffixes_[sig_[s + 1]] += u", '')"_s;
+        }
+    }
 
     // The position after the factor at s (signs, then a value, a call, a group or a CASE).
     std::optional<size_t> factorEnd(size_t s) const {
@@ -433,7 +446,7 @@ QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringLi
     size_t i = 0;
     std::vector<Node> tree = buildTree(leaves, i, std::nullopt);
     rewriteForms(tree, target);
-    if (target.finish) target.finish(tree);
+    if (target.finish) target.finish(tree, parameters);
     if (columnTypes) *columnTypes = typeSelectList(tree, catalog, target);
     return Emitter(tree, target).text();
 }

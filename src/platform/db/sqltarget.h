@@ -3,7 +3,9 @@
 // Internal to platform/db: what the Oracle statement rewriter writes differently for
 // each engine. The analysis of a statement is shared; a Target only spells the result.
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <span>
 #include <vector>
@@ -54,16 +56,24 @@ struct Target {
     // A difference of two dates a - b becomes <open>(a) - (b)<close>, a number of days
     // (empty: the engine's difference is one).
     QString dateDifferenceOpen, dateDifferenceClose;
+    // Days added to a date, where the engine adds only a date and a number in that order
+    // and reads a text as something else (empty: it adds as Oracle does). n + d becomes
+    // <daysOpen>n<daysClose> + d; a text t in d + t or d - t becomes <numberOpen>t<numberClose>.
+    QString daysOpen, daysClose, numberOpen, numberClose;
     // A text column compared with a number literal in a WHERE clause is read as a number.
     bool numbersTextColumns = false;
     // The keyword joining the FROM list's inner tables when (+) made LEFT JOINs of the
     // others (empty: a comma, where an ON clause sees every table before it). In
     // PostgreSQL a comma binds weaker than a join: ON would not see the tables before it.
     QString innerJoin;
+    // Functions (lower-case names) of the engine that give the empty text where Oracle's
+    // give Null: a call of one is written NULLIF(call, '').
+    QSet<QString> emptyTextFunctions;
     // The engine's own forms of one query level, after Oracle's forms (may be empty).
     std::function<void(std::vector<Node>& seq, const Target& target)> forms;
-    // The engine's own changes to the whole statement's tree, before it is written (may be empty).
-    std::function<void(std::vector<Node>& tree)> finish;
+    // The engine's own changes to the whole statement's tree, before it is written (may be
+    // empty); it may give a parameter more numbers by appending its name to `parameters`.
+    std::function<void(std::vector<Node>& tree, QStringList& parameters)> finish;
     // Block steps: a call of a host routine with its rewritten arguments (empty: none)
     // and an assignment of a package variable with its rewritten value.
     std::function<BlockStep(const QString& routine, const QString& args)> call;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QThread>
 #include <memory>
 
 #include "platform/db/connection.h"
@@ -11,6 +12,7 @@
 
 using namespace platform;
 using namespace platform::db;
+using namespace Qt::StringLiterals;
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -106,6 +108,33 @@ const EngineCase kCases[] = {
     {"concatenation of a whole number", "SELECT nome || '-' || id FROM korva_pcp.lote WHERE id = 2", {}, {{"ontem-2"}}},
     {"SUBSTR from 0, INSTR, LPAD", "SELECT SUBSTR('abcdef', 0, 2), INSTR('abcabc', 'c', 1, 2), LPAD('7', 3, '0') FROM dual",
      {}, {{"ab", "6", "007"}}},
+    {"text functions give Null where they would give ''",
+     "SELECT NVL(SUBSTR('ab', 5), 'null'), NVL(TRIM('  '), 'null'), NVL(LTRIM('xx', 'x'), 'null'), "
+     "NVL(RTRIM('  '), 'null'), NVL(LPAD('7', 0), 'null'), NVL(RPAD('7', 0), 'null') FROM dual",
+     {}, {{"null", "null", "null", "null", "null", "null"}}},
+    {"REPLACE removing everything is Null", "SELECT COUNT(*) FROM dual WHERE REPLACE('aa', 'a') IS NULL", {}, {{"1"}}},
+    {"REPLACE with a Null replacement or search",
+     "SELECT REPLACE('abc', 'b'), REPLACE('abc', 'b', NULL), REPLACE('abc', NULL, 'x') FROM dual", {},
+     {{"ac", "ac", "abc"}}},
+    {"a function's empty result in a concatenation and a comparison",
+     "SELECT 'a' || SUBSTR(nome, 10) || 'b' FROM korva_pcp.lote WHERE SUBSTR(nome, 10) IS NULL AND id = 1", {},
+     {{"ab"}}},
+    {"a number plus a date", "SELECT 30 + data_criacao, 0.5 + SYSDATE - SYSDATE FROM korva_pcp.lote WHERE id = 1", {},
+     {{"2026-04-13 23:59:58", "0.5"}}},
+    {"a text of days added to and taken from a date",
+     "SELECT data_criacao + '2', data_criacao + :n, data_criacao - '1' FROM korva_pcp.lote WHERE id = 1",
+     {{"N", ftString, "2"}}, {{"2026-03-16 23:59:58", "2026-03-16 23:59:58", "2026-03-13 23:59:58"}}},
+    {"a number plus a date where the statement does not show the date",
+     "UPDATE korva_pcp.lote SET data_criacao = 1 + data_criacao WHERE id = 99", {}, {},
+     "Unsupported on the server database: a number plus a date"},
+    {"a text parameter tested for Null and compared with a number column",
+     "SELECT COUNT(*) FROM korva_pcp.lote WHERE (:p IS NULL OR id = :p)", {{"P", ftString, "1"}}, {{"1"}}},
+    {"a text parameter concatenated and compared with a number column",
+     "SELECT :p || '-' FROM korva_pcp.lote WHERE id = :p", {{"P", ftString, "2"}}, {{"2-"}}},
+    {"a text parameter of a function of several forms", "SELECT LPAD(:p, 3, '0') FROM dual", {{"P", ftString, "7"}},
+     {{"007"}}},
+    {"TO_CHAR of a text parameter", "SELECT TO_CHAR(:p) FROM dual", {{"P", ftString, "abc"}}, {{"abc"}},
+     "Unsupported on the server database: a text value where the statement needs another type"},
     {"MINUS", "SELECT id FROM korva_pcp.lote MINUS SELECT id FROM korva_pcp.lote WHERE peso > 1 ORDER BY 1", {},
      {{"3"}, {"4"}}},
     {"(+) outer join",
@@ -175,19 +204,26 @@ enum class EngineKind { Embedded, Server };
 
 class OnEveryEngine : public testing::TestWithParam<EngineKind> {};
 
-TEST_P(OnEveryEngine, OracleStatementsGiveOraclesRows) {
-    std::unique_ptr<testdb::ServerDatabase> server;
+// A logged-in connection of the engine with the sample's routines; the server's database
+// lives as long as `server`.
+std::shared_ptr<Connection> openEngine(EngineKind kind, std::unique_ptr<testdb::ServerDatabase>& server) {
     std::shared_ptr<Connection> db;
-    if (GetParam() == EngineKind::Embedded) {
+    if (kind == EngineKind::Embedded) {
         db = Connection::open(QStringLiteral(":memory:"));
         addEmbeddedRoutines(*db);
     } else {
-        SKIP_WITHOUT_SERVER();
         server = std::make_unique<testdb::ServerDatabase>();
         server->run(QString::fromLatin1(kServerRoutines));
         db = Connection::open(server->uri());
     }
     db->login(QStringLiteral("OPERADOR"));
+    return db;
+}
+
+TEST_P(OnEveryEngine, OracleStatementsGiveOraclesRows) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
     const auto rows = [&db](const EngineCase& c) {
         Rows out;
         for (const auto& row : db->execute(QString::fromUtf8(c.oracle), c.params).rows) {
@@ -209,6 +245,59 @@ TEST_P(OnEveryEngine, OracleStatementsGiveOraclesRows) {
         } catch (const DatabaseError& e) {
             EXPECT_TRUE(refused && e.message().contains(QString::fromUtf8(c.serverRefuses))) << e.message().toStdString();
         }
+    }
+}
+
+// Oracle cuts SYSDATE to the second: a statement late in a second still sees that second.
+TEST_P(OnEveryEngine, SysdateIsCutToTheSecond) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QDateTime before = QDateTime::currentDateTime();
+        if (before.time().msec() < 700) {
+            QThread::msleep(static_cast<unsigned long>(720 - before.time().msec()));
+            before = QDateTime::currentDateTime();
+        }
+        const Variant sysdate = db->execute(QStringLiteral("SELECT SYSDATE FROM dual"), {}).rows.at(0).at(0);
+        // Only a statement that ran within the second tells.
+        if (QDateTime::currentDateTime().toSecsSinceEpoch() != before.toSecsSinceEpoch()) continue;
+        EXPECT_EQ(text(sysdate), before.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        return;
+    }
+    FAIL() << "no statement ran within its second";
+}
+
+// TO_CHAR writes and TO_DATE reads month and day names in the session's date language.
+TEST_P(OnEveryEngine, DateNamesFollowTheDateLanguage) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
+    const struct {
+        int language;
+        const char* abbreviated;  // read as DD/MON/YYYY
+        const char* named;        // read as DD MONTH YYYY
+        std::vector<QString> row;
+    } cases[] = {
+        {1, "15/fev/2026", "1 MARÇO 2026",
+         {u"14 MARÇO     2026"_s, u"Sábado"_s, u"sáb Mar"_s, u"7 Março"_s, u"2026-02-15 00:00:00"_s, u"2026-03-01 00:00:00"_s}},
+        {2, "15/ene/2026", "1 SEPTIEMBRE 2026",
+         {u"14 MARZO      2026"_s, u"Sábado"_s, u"sáb Mar"_s, u"7 Marzo"_s, u"2026-01-15 00:00:00"_s, u"2026-09-01 00:00:00"_s}},
+        {3, "15/feb/2026", "1 MARCH 2026",
+         {u"14 MARCH     2026"_s, u"Saturday"_s, u"sat Mar"_s, u"7 March"_s, u"2026-02-15 00:00:00"_s, u"2026-03-01 00:00:00"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        db->setDateLanguage(c.language);
+        const QString sql = u"SELECT TO_CHAR(d, 'DD MONTH YYYY'), TO_CHAR(d, 'FMDay'), TO_CHAR(d, 'dy Mon'), TO_CHAR(d - 7, 'FMDD Month'), "
+                            "TO_DATE('%1', 'DD/MON/YYYY'), TO_DATE('%2', 'DD MONTH YYYY') "
+                            "FROM (SELECT TO_DATE('14/03/2026', 'DD/MM/YYYY') d FROM dual)"_s
+                                .arg(QString::fromUtf8(c.abbreviated), QString::fromUtf8(c.named));
+        const auto rows = db->execute(sql, {}).rows;
+        ASSERT_EQ(rows.size(), 1u);
+        std::vector<QString> got;
+        for (const Variant& v : rows[0]) got.push_back(text(v));
+        EXPECT_EQ(got, c.row);
     }
 }
 

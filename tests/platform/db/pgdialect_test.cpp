@@ -11,6 +11,9 @@ namespace {
 
 std::string str(const QString& s) { return s.toStdString(); }
 
+// The server's SYSDATE: the statement's start in the station's time zone, cut to the second.
+#define SYSDATE "date_trunc('second', statement_timestamp() AT TIME ZONE current_setting('orafce.timezone'))::oracle.date"
+
 struct PgCase {
     const char* oracle;
     const char* postgres;
@@ -32,13 +35,14 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
     // parameters: $n by distinct name; "::" is a literal colon; USER a hidden parameter
     PgCase{"select * from dual where a = :Id and b = :ID and c = :nome_2 or e = :id",
            "select * from dual where a = $1 and b = $1 and c = $2 or e = $1", {"ID", "NOME_2"}},
-    // a parameter only tested for Null or concatenated is read as text; elsewhere the server tells its type
+    // a parameter only tested for Null or concatenated is read as text; elsewhere the server tells its type,
+    // and its Null test reads it as text through a number of its own
     PgCase{"select 1 from t where :a is null and :b || 'x' = 'y' and (:c is not null or id = :c) and decode(:d, 0, 1) = 1",
-           "select 1 from t where $1::text is null and NULLIF(concat($2::text, 'x'), '') = 'y' and ($3 is not null or id = $3) "
-           "and CASE WHEN $4 IS NOT DISTINCT FROM 0 THEN 1 END = 1", {"A", "B", "C", "D"}},
+           "select 1 from t where $1::text is null and NULLIF(concat($2::text, 'x'), '') = 'y' and ($5::text is not null or id = $3) "
+           "and CASE WHEN $4 IS NOT DISTINCT FROM 0 THEN 1 END = 1", {"A", "B", "C", "D", "C"}},
     PgCase{"SELECT a FROM t WHERE b = '10:00' AND c = 1::2", "SELECT a FROM t WHERE b = '10:00' AND c = 1:2", {}},
     PgCase{"SELECT TRIM(USER), t.user, trunc(sysdate)+0.99999 FROM t",
-           "SELECT TRIM($1), t.user, trunc(oracle.sysdate())+0.99999 FROM t", {"__USER"}},
+           "SELECT NULLIF(TRIM($1), ''), t.user, trunc(" SYSDATE ")+0.99999 FROM t", {"__USER"}},
     // schema-qualified names stay; host routines and sequences take PostgreSQL's names
     PgCase{"select B.RESOLUCAO from korva_pcp.parametro_balanca b join KORVA_FIS.Empresa e on e.codigo = b.codigo",
            "select B.RESOLUCAO from korva_pcp.parametro_balanca b join KORVA_FIS.Empresa e on e.codigo = b.codigo", {}},
@@ -55,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
            "select CASE WHEN a IS NOT DISTINCT FROM 1 THEN 'um' WHEN a IS NOT DISTINCT FROM null THEN 'nada' ELSE 'outro' END, "
            "CASE WHEN b IS NOT DISTINCT FROM 'x' THEN 1 END from t", {}},
     PgCase{"select TO_CHAR(peso, '9G990D00', 'NLS_NUMERIC_CHARACTERS='',.'''), to_char(x, '990.00', 'nls_numeric_characters = '',.''') from t",
-           "select translate(to_char(peso, '9,990.00'), '.,', ',.'), to_char(x, '990.00') from t", {}},
+           "select NULLIF(translate(NULLIF(to_char(peso, '9,990.00'), ''), '.,', ',.'), ''), NULLIF(to_char(x, '990.00'), '') from t", {}},
     PgCase{"select to_char(sysdate, 'DD/MM/YYYY HH24:MI') from dual",
-           "select to_char(oracle.sysdate(), 'DD/MM/YYYY HH24:MI') from dual", {}},
+           "select NULLIF(to_char(" SYSDATE ", 'DD/MM/YYYY HH24:MI'), '') from dual", {}},
     // DELETE without FROM, MINUS, '' as Null
     PgCase{"delete korva.korva_session where name like '*BDE*%'",
            "delete FROM korva.korva_session where name like '*BDE*%'", {}, StatementKind::Dml},
@@ -76,10 +80,10 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
     // date arithmetic and text comparisons are the server's (orafce's date operators,
     // literals of unknown type converted to the other side's type)
     PgCase{"select 1 from t where d >= trunc(sysdate) - 1 and nvl(x, 0) = '1' and 5 >= '4'",
-           "select 1 from t where d >= trunc(oracle.sysdate()) - 1 and COALESCE(x, 0) = '1' and 5 >= '4'", {}},
+           "select 1 from t where d >= trunc(" SYSDATE ") - 1 and COALESCE(x, 0) = '1' and 5 >= '4'", {}},
     // quoted names: upper case is Oracle's plain name, any other case stays
     PgCase{"SELECT SYSDATE \"Data\", x \"PESO\" FROM DUAL ORDER BY \"DESCRICAO\"",
-           "SELECT oracle.sysdate() \"Data\", x \"peso\" FROM DUAL ORDER BY \"descricao\" NULLS LAST", {}},
+           "SELECT " SYSDATE " \"Data\", x \"peso\" FROM DUAL ORDER BY \"descricao\" NULLS LAST", {}},
     // subqueries in FROM get an alias where they have none
     PgCase{"SELECT * FROM (select x from t), (select y from u) u2, (select 1 from dual) where 1 = (select 1 from dual)",
            "SELECT * FROM (select x from t) subquery1, (select y from u) u2, (select 1 from dual) subquery2 where 1 = (select 1 from dual)", {}},
@@ -98,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
     PgCase{"CREATE TABLE korva_pcp.lote (id NUMBER(10) NOT NULL, nome VARCHAR2(40 BYTE), peso number(12,3), "
            "criado DATE DEFAULT SYSDATE, obs CLOB, n NUMBER)",
            "CREATE TABLE korva_pcp.lote (id numeric(10) NOT NULL, nome varchar(40 ), peso numeric(12,3), "
-           "criado timestamp(0) DEFAULT oracle.sysdate(), obs text, n numeric)", {}, StatementKind::Ddl},
+           "criado timestamp(0) DEFAULT " SYSDATE ", obs text, n numeric)", {}, StatementKind::Ddl},
     PgCase{"create unique index korva_pcp.ix_lote on korva_pcp.lote (nome)",
            "create unique index ix_lote on korva_pcp.lote (nome)", {}, StatementKind::Ddl},
     PgCase{"DROP TABLE korva_pcp.lote", "DROP TABLE korva_pcp.lote", {}, StatementKind::Ddl},
@@ -121,7 +125,7 @@ TEST(PgTranslate, ColumnTypesTellNumbersInConcatenationsAndTextsComparedWithNumb
                           "NULLIF(concat(nome, NULL), '') from t where (codigo)::numeric = 12 and (5 < (codigo)::numeric or (nome)::numeric = 1)");
     // dates are written into texts in the embedded engine's format
     EXPECT_EQ(str(pg::translate("select to_char(d), 'em ' || trunc(d) from t", catalog).sql),
-              "select to_char(d, 'DD/MM/YYYY'), NULLIF(concat('em ', to_char(trunc(d), 'DD/MM/YYYY')), '') from t");
+              "select NULLIF(to_char(d, 'DD/MM/YYYY'), ''), NULLIF(concat('em ', to_char(trunc(d), 'DD/MM/YYYY')), '') from t");
     // a difference of dates is a number of days, a date minus a number a date
     EXPECT_EQ(str(pg::translate("select d - trunc(d), d - 1 from t where d - 1 - d > -1", catalog).sql),
               "select (extract(epoch from (d) - (trunc(d))) / 86400), d - 1 from t "

@@ -260,7 +260,7 @@ TEST_P(StatementsTest, ExpressionTypesAreOraclesWithAndWithoutRows) {
     const TypeCase cases[] = {
         {"trunc(data_criacao)", ftDateTime, 0},
         {"data_criacao + 30", ftDateTime, 0},
-        {"30 + data_criacao", ftDateTime, 0, "operator does not exist"},
+        {"30 + data_criacao", ftDateTime, 0},
         {"data_criacao - 1", ftDateTime, 0},
         {"data_criacao - data_anterior", ftFloat, 0},
         {"nvl(data_anterior, SYSDATE)", ftDateTime, 0},
