@@ -42,14 +42,15 @@ bool leavesTypeOpen(const ServerError& e) {
 
 // What the server's typing refuses where Oracle converts: a parameter that would need two
 // types, a text where a number or date is needed, a number plus a date whose type the
-// statement does not show. Raised as "Unsupported on the server database: ..."; other
-// errors pass.
+// statement does not show, a difference of dates that is not a number. Raised as
+// "Unsupported on the server database: ..."; other errors pass.
 void refuseUntyped(const ServerError& e) {
     static const QRegularExpression kNumberPlusDate(QStringLiteral(
         "operator does not exist: (numeric|integer|bigint|smallint|double precision|real) \\+ "
         "(timestamp|date|oracle\\.date)"));
     static const QRegularExpression kText(
         QStringLiteral("function \\w+\\(.*\\btext\\b.*\\) does not exist|operator does not exist: .*\\btext\\b"));
+    static const QRegularExpression kInterval(QStringLiteral("operator does not exist: .*\\binterval\\b"));
     const auto refuse = [&e](const char* what) {
         throw DatabaseError(QStringLiteral("Unsupported on the server database: %1 (%2)")
                                 .arg(QString::fromLatin1(what), e.message()));
@@ -60,6 +61,8 @@ void refuseUntyped(const ServerError& e) {
     if (kNumberPlusDate.match(e.message()).hasMatch())
         refuse("a number plus a date whose type the statement does not tell; write the date first");
     if (kText.match(e.message()).hasMatch()) refuse("a text value where the statement needs another type");
+    // A date minus a date the statement does not show as one (a parameter) is an interval.
+    if (kInterval.match(e.message()).hasMatch()) refuse("a difference of two dates");
 }
 
 }  // namespace
