@@ -1,6 +1,7 @@
 #include "hostdb/hostdb.h"
 
 #include <QDate>
+#include <optional>
 
 #include "hostdb/routines.h"
 #include "hostdb/schema.h"
@@ -33,6 +34,34 @@ void createDemoDatabase(Connection& connection, const DemoOptions& options)
     transaction.commit();
 }
 
+// Whether the database was empty and so got the objects and the demo plant. Stations
+// that open an empty server database at once take turns: each looks under a lock that its
+// transaction holds, so the next one finds what the first committed instead of creating
+// it again.
+bool createDemoDatabaseIfEmpty(Connection& connection, const DemoOptions& options)
+{
+    std::optional<Transaction> turn;
+    if (internal::onServer(connection)) {
+        turn.emplace(connection);
+        internal::waitForServerCreationTurn(connection);
+    }
+    if (hasObjects(connection)) return false;
+    createDemoDatabase(connection, options);
+    if (turn) turn->commit();
+    return true;
+}
+
+// A database made before: a server's keeps no rows of sessions that have ended; files
+// made before the indexes existed get them too.
+void bringUpToDate(Connection& connection)
+{
+    if (internal::onServer(connection)) {
+        internal::clearEndedServerSessions(connection);
+    } else {
+        createIndexes(connection);
+    }
+}
+
 // A database without the host's objects gets them and the demo plant; an older demo day
 // moves to today.
 std::shared_ptr<Connection> openDatabase(const QString& address, const DemoOptions& options)
@@ -40,14 +69,7 @@ std::shared_ptr<Connection> openDatabase(const QString& address, const DemoOptio
     auto connection = Connection::open(address);
     connection->login(databaseUser(options.user));
     installRoutines(*connection);
-    if (!hasObjects(*connection)) {
-        createDemoDatabase(*connection, options);
-    } else if (internal::onServer(*connection)) {
-        internal::clearEndedServerSessions(*connection);
-    } else {
-        // Files made before the indexes existed get them too.
-        createIndexes(*connection);
-    }
+    if (!createDemoDatabaseIfEmpty(*connection, options)) bringUpToDate(*connection);
     moveDemoPlantTo(*connection, platform::DateTime::fromDate(QDate::currentDate()));
     return connection;
 }

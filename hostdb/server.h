@@ -19,6 +19,9 @@ void createServerRoutines(platform::db::Connection& connection);
 void createServerSessionTables(platform::db::Connection& connection);
 // What a new session of the server sets up: its package variables as Oracle starts them.
 void startServerSession(platform::db::Connection& connection);
+// Waits until no other session of the database holds the turn to create the host's
+// objects, then holds it until the transaction it runs in ends.
+void waitForServerCreationTurn(platform::db::Connection& connection);
 // Drops the session tables' rows of sessions that have ended.
 void clearEndedServerSessions(platform::db::Connection& connection);
 

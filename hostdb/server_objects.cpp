@@ -30,6 +30,9 @@ QString script(const char* name)
 // The routines' own schema besides the tables' ones.
 const QString kRoutineSchema = QStringLiteral("sys");
 
+// The host's objects being created: "KORVA" in ASCII.
+constexpr qint64 kCreationTurnKey = 0x4B4F525641;
+
 }  // namespace
 
 bool onServer(const Connection& connection) { return connection.engine() == Engine::PostgreSQL; }
@@ -59,6 +62,12 @@ void createServerSessionTables(Connection& connection)
 }
 
 void startServerSession(Connection& connection) { initialisePackageVariables(connection); }
+
+void waitForServerCreationTurn(Connection& connection)
+{
+    // Advisory locks belong to one database: any fixed key serves.
+    connection.executeServerScript(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kCreationTurnKey));
+}
 
 void clearEndedServerSessions(Connection& connection)
 {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <array>
+#include <latch>
+#include <thread>
 
 #include "hostdb/demoplant.h"
 #include "hostdb/hostdb.h"
@@ -97,6 +100,37 @@ TEST(HostDatabaseOnPostgreSQL, RowsOfEndedSessionsAreClearedWhenAStationOpens)
     EXPECT_EQ(firstValue(*staying, QStringLiteral("select count(*) from korva.korva_session")).toInteger(), 1);
 }
 
+// Two stations opening an empty database at the same instant: the one that comes second
+// waits for the first's objects and demo plant instead of making them again.
+TEST(HostDatabaseOnPostgreSQL, StationsOpeningAnEmptyDatabaseAtOnceShareOneDemoPlant)
+{
+    SKIP_UNLESS_AVAILABLE(Engine::PostgreSQL);
+    EngineDatabase alone;
+    const qint64 demoPreLabels = firstValue(*alone.openSession(Engine::PostgreSQL), kPreLabels).toInteger();
+
+    EngineDatabase database;
+    const QString uri = database.server().uri();
+    std::latch start(2);
+    std::array<std::shared_ptr<Connection>, 2> stations;
+    std::array<std::string, 2> failures;
+    {
+        std::array<std::jthread, 2> openers;
+        for (size_t i = 0; i < openers.size(); ++i) {
+            openers[i] = std::jthread([&, i] {
+                start.arrive_and_wait();
+                try {
+                    stations[i] = hostdb::openServer(uri, {});
+                } catch (const std::exception& e) {
+                    failures[i] = e.what();
+                }
+            });
+        }
+    }
+    for (size_t i = 0; i < stations.size(); ++i) {
+        ASSERT_TRUE(stations[i]) << "station " << i << ": " << failures[i];
+        EXPECT_EQ(firstValue(*stations[i], kPreLabels).toInteger(), demoPreLabels) << "station " << i;
+    }
+}
 
 // A lost connection ends the server session; the station's next statement runs on a new
 // one, which must still know the company a host procedure set in the old one.

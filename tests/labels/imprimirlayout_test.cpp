@@ -28,8 +28,13 @@ QString raised(const std::function<void()>& action) {
     return {};
 }
 
-TEST(Placeholders, FollowTheExactCaseRuleAndLeaveEverythingElse) {
-    LayoutDatabase base;
+// The rows come from the engine's own statements.
+class Placeholders : public testsupport::EngineSuite {
+protected:
+    LayoutDatabase base{engine()};
+};
+
+TEST_P(Placeholders, FollowTheExactCaseRuleAndLeaveEverythingElse) {
     // The second row's value holds a placeholder, which makes the filling go column by
     // column; both rows must give the same labels.
     for (const char* eco : {"'-'", "'<<PESO>>'"}) {
@@ -61,8 +66,7 @@ TEST(Placeholders, FollowTheExactCaseRuleAndLeaveEverythingElse) {
 
 // Replacements that join the text around them into a placeholder, or a column named like
 // another column's UNICODE placeholder: the labels the column-by-column rule gives.
-TEST(Placeholders, AReplacementThatFormsANewPlaceholderIsFilledByTheLaterColumn) {
-    LayoutDatabase base;
+TEST_P(Placeholders, AReplacementThatFormsANewPlaceholderIsFilledByTheLaterColumn) {
     const struct {
         const char* row;
         const char* program;
@@ -83,6 +87,8 @@ TEST(Placeholders, AReplacementThatFormsANewPlaceholderIsFilledByTheLaterColumn)
             << c.row << " / " << c.program;
     }
 }
+
+PRELABEL_ON_EACH_ENGINE(Placeholders);
 
 TEST(ParameterList, OwnsItsRecordsAndFindsTheFirstNameIgnoringCase) {
     TParametrosEtiquetaList list;

@@ -1,22 +1,23 @@
 #pragma once
 
 // A demo plant on the alias Data_Base, in memory or in a database of its own on the test
-// server, with helpers to add label layouts made for a test and to read what the printing
-// left behind.
+// server (a copy of one seeded once per test process), with helpers to add label layouts
+// made for a test and to read what the printing left behind.
 #include <QString>
+#include <optional>
 
 #include "host/sharedroutines.h"
 #include "hostdb/demoplant.h"
-#include "hostdb/enginedatabase.h"
 #include "hostdb/hostdb.h"
 #include "platform/db/database.h"
+#include "support/serverdatabase.h"
 
 namespace testsupport {
 
 class LayoutDatabase {
 public:
     explicit LayoutDatabase(platform::db::Engine engine = platform::db::Engine::Embedded)
-        : db(databases_.open(engine, true)) {
+        : db(openDemoPlant(engine)) {
         alias.setHandle(db->handle());
         exec(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:e); END;"), {{"e", platform::db::ftFloat, 1.0}});
     }
@@ -58,7 +59,13 @@ public:
     }
 
 private:
-    hostdbtest::EngineDatabase databases_;  // outlives the connection on it
+    std::shared_ptr<platform::db::Connection> openDemoPlant(platform::db::Engine engine) {
+        if (engine == platform::db::Engine::Embedded) return hostdb::openMemory(true);
+        server_.emplace(QStringLiteral("demo plant"), [](const QString& uri) { hostdb::openServer(uri, {}); });
+        return hostdb::openServer(server_->uri(), {});
+    }
+
+    std::optional<ServerDatabase> server_;  // outlives the connection on it
 
 public:
     std::shared_ptr<platform::db::Connection> db;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "labels/enginesuite.h"
 #include "labels/layoutdatabase.h"
 #include "labels/vocabulario.h"
 #include "platform/core/exceptions.h"
@@ -27,7 +28,7 @@ std::vector<Record> records(const TParametrosEtiquetaList& list) {
     return out;
 }
 
-class Vocabulario : public ::testing::Test {
+class Vocabulario : public testsupport::EngineSuite {
 protected:
     std::vector<Record> current(const QString& sql, const TEtiqueta& e, int internas = 0) {
         Query stored;
@@ -36,11 +37,11 @@ protected:
         fillLayoutParameters(list, stored, e, internas);
         return records(list);
     }
-    LayoutDatabase base;
+    LayoutDatabase base{engine()};
     TEtiqueta etiqueta;
 };
 
-TEST_F(Vocabulario, OnlyTheNamesTheStatementUsesInTableOrder) {
+TEST_P(Vocabulario, OnlyTheNamesTheStatementUsesInTableOrder) {
     etiqueta.numeroCaixa = QStringLiteral("000123");
     etiqueta.pesoLiquido = 12.5L;
     EXPECT_EQ(current(QStringLiteral("select :PESO p, :NUMERO_CAIXA n from dual"), etiqueta),
@@ -49,7 +50,7 @@ TEST_F(Vocabulario, OnlyTheNamesTheStatementUsesInTableOrder) {
               (std::vector<Record>{{"NUMERO_CAIXA", "000123", ftString}}));
 }
 
-TEST_F(Vocabulario, TheCompanyComesFromTheLineOrTheRequest) {
+TEST_P(Vocabulario, TheCompanyComesFromTheLineOrTheRequest) {
     etiqueta.codigoEmpresa = Variant(5);
     const QString sql = QStringLiteral("select :CODIGO_EMPRESA a, :EMPRESA b from dual");
     EXPECT_EQ(current(sql, etiqueta), (std::vector<Record>{{"CODIGO_EMPRESA", "5", ftFloat}, {"EMPRESA", "5", ftFloat}}));
@@ -66,7 +67,7 @@ TEST_F(Vocabulario, TheCompanyComesFromTheLineOrTheRequest) {
     EXPECT_EQ(older.ParamByName(QStringLiteral("EMPRESA")).DataType(), ftFloat);
 }
 
-TEST_F(Vocabulario, InternalLabelsAndAdditionalParameters) {
+TEST_P(Vocabulario, InternalLabelsAndAdditionalParameters) {
     etiqueta.etiquetaInterna = true;
     etiqueta.codigoProduto = QStringLiteral("10001");
     etiqueta.codigoEmpresa = Variant(1);
@@ -85,7 +86,7 @@ TEST_F(Vocabulario, InternalLabelsAndAdditionalParameters) {
                                          {"NUMERO_CAIXA", "99", ftString}}));
 }
 
-TEST_F(Vocabulario, OlderLayoutsTypeTheStatementsOwnParameters) {
+TEST_P(Vocabulario, OlderLayoutsTypeTheStatementsOwnParameters) {
     etiqueta.dataProducao = platform::DateTime(46000.75);
     etiqueta.dataValidade = platform::DateTime(46010.5);
     etiqueta.codigoProdutoSimilar = Variant(321);
@@ -105,5 +106,7 @@ TEST_F(Vocabulario, OlderLayoutsTypeTheStatementsOwnParameters) {
     etiqueta.sequencialProdutoSimilar = Variant::null();
     EXPECT_THROW(prepararParametrosLayoutAntigo(nullSimilar, etiqueta), platform::ConversionError);
 }
+
+PRELABEL_ON_EACH_ENGINE(Vocabulario);
 
 }  // namespace

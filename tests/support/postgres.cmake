@@ -19,3 +19,12 @@ function(prelabel_uses_postgres name)
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "PRELABEL_TEST_POSTGRES=${PRELABEL_TEST_POSTGRES}")
   set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED postgres)
 endfunction()
+
+# A suite of cases on both engines: the plain test runs the embedded cases (the server's
+# skip without a server); <name>_postgresql runs the server's on the private server.
+function(prelabel_on_each_engine name)
+  add_test(NAME ${name}_postgresql COMMAND ${name} --gtest_filter=*PostgreSQL*)
+  get_test_property(${name} ENVIRONMENT environment)
+  set_tests_properties(${name}_postgresql PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+  prelabel_uses_postgres(${name}_postgresql)
+endfunction()

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QUrl>
 #include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace testsupport {
@@ -33,11 +35,29 @@ void maintenance(const QString& sql)
 
 QString testServerUri() { return qEnvironmentVariable("PRELABEL_TEST_POSTGRES"); }
 
-ServerDatabase::ServerDatabase()
+ServerDatabase::ServerDatabase() { createFrom(QStringLiteral("template1")); }
+
+ServerDatabase::ServerDatabase(const QString& kind, const std::function<void(const QString& uri)>& seed)
+{
+    // Dropped when the process ends.
+    static std::map<QString, std::unique_ptr<ServerDatabase>> seeded;
+    static std::mutex mutex;
+    const std::lock_guard guard(mutex);
+    std::unique_ptr<ServerDatabase>& source = seeded[kind];
+    if (!source) {
+        auto made = std::make_unique<ServerDatabase>();
+        seed(made->uri());
+        source = std::move(made);
+    }
+    createFrom(source->name_);
+}
+
+void ServerDatabase::createFrom(const QString& templateName)
 {
     static std::atomic<int> count{0};
     name_ = QStringLiteral("test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
-    maintenance(QStringLiteral("CREATE DATABASE %1 TEMPLATE template1").arg(name_));
+    // With the server's fsync off, copying the files beats logging every page (the default).
+    maintenance(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name_, templateName));
     QUrl url(testServerUri());
     url.setPath(QLatin1Char('/') + name_);
     uri_ = url.toString();

@@ -8,6 +8,7 @@
 #include "barcodereader.h"
 #include "generation/geraetiquetatesteira.h"
 #include "labeldrawing.h"
+#include "labels/enginesuite.h"
 #include "labels/layoutdatabase.h"
 #include "platform/core/datetime.h"
 #include "platform/ui/backgroundwork.h"
@@ -54,9 +55,11 @@ TEtiqueta request(const Printed& p, quint16 port) {
     return e;
 }
 
+class ModuleToVirtualPrinter : public testsupport::EngineSuite {};
+
 }  // namespace
 
-TEST(ModuleToVirtualPrinter, EveryDemoLayoutPrintsAScannableLabelAtEachResolution) {
+TEST_P(ModuleToVirtualPrinter, EveryDemoLayoutPrintsAScannableLabelAtEachResolution) {
     QStringList messages;
     platform::ui::setModalAnswerer([&](const platform::ui::ModalRequest& r) -> std::optional<int> {
         messages << r.text;
@@ -67,7 +70,7 @@ TEST(ModuleToVirtualPrinter, EveryDemoLayoutPrintsAScannableLabelAtEachResolutio
         int dpi;
     };
     for (const Station station : {Station{"1", 203}, Station{"2", 300}, Station{"3", 600}}) {
-        testsupport::LayoutDatabase base;
+        testsupport::LayoutDatabase base{engine()};
         base.setStationResolution(QString::fromLatin1(station.resolutionCode));
         const QString preLabel =
             base.exec(QStringLiteral("select to_char(max(id_pre_etiqueta)) from korva_pcp.pre_etiqueta")).rows.at(0).at(0).toText();
@@ -98,3 +101,5 @@ TEST(ModuleToVirtualPrinter, EveryDemoLayoutPrintsAScannableLabelAtEachResolutio
     EXPECT_TRUE(messages.isEmpty()) << messages.join(", ").toStdString();
     platform::ui::setModalAnswerer(nullptr);
 }
+
+PRELABEL_ON_EACH_ENGINE(ModuleToVirtualPrinter);
