@@ -62,7 +62,7 @@ CREATE OR REPLACE FUNCTION korva_fis.pkg_contabilizacao_online__inconsistencias(
 RETURNS jsonb LANGUAGE sql STABLE AS $$
     SELECT coalesce(jsonb_agg(i || jsonb_build_object(
                'codigo_empresa', coalesce(korva.pkg_korva__get_empresa(), 1),
-               'data', extract(epoch FROM date_trunc('day', oracle.sysdate()) - timestamp '1899-12-30') / 86400,
+               'data', extract(epoch FROM date_trunc('day', korva.data_sistema()) - timestamp '1899-12-30') / 86400,
                'chave', chave,
                'documento', 'PE ' || round(chave)::text) ORDER BY ordem), '[]')
       FROM jsonb_array_elements(coalesce(nullif(current_setting(

@@ -10,7 +10,7 @@ BEGIN
         INSERT INTO korva_pcp.lote_entrada_nao_impressa (id_lote_entrada, numero_caixa, motivo, data_registro)
         VALUES (id_lote_entrada, nullif(numero_caixa, ''),
                 nullif(current_setting('korva_pcp.pkg_lote_entrada.v_motivo_nao_impressao', true), ''),
-                oracle.sysdate());
+                korva.data_sistema());
     END IF;
 END $$;
 

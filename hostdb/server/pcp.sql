@@ -15,7 +15,7 @@ RETURNS void LANGUAGE sql AS $$
     VALUES (nextval('korva_pcp.sq_conta_corrente_lote'), id_lote_entrada, sequencial_produto,
             codigo_almoxarifado, nullif(numero_caixa, ''), data_producao, peso,
             id_lote_entrada_origem, tipo_movimento, nullif(especie_movimento, ''),
-            nullif(estorno, ''), oracle.sysdate())
+            nullif(estorno, ''), korva.data_sistema())
 $$;
 
 -- sequence_alphanumerico(n, width): n in base 36, left-padded with '0' to width (a longer

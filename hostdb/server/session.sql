@@ -2,6 +2,12 @@
 -- a session table keeps every session's rows in one table, keyed by the session, behind a
 -- view of the table's own name that shows and writes the current session's rows only.
 
+-- The station's wall time as Oracle's SYSDATE gives it: cut to the second (orafce's
+-- sysdate() rounds it), in the station's time zone.
+CREATE OR REPLACE FUNCTION korva.data_sistema()
+RETURNS oracle.date LANGUAGE sql STABLE AS
+$$ SELECT date_trunc('second', statement_timestamp() AT TIME ZONE current_setting('orafce.timezone'))::oracle.date $$;
+
 -- A session's key: its backend's process id and start time (a process id alone comes
 -- back once the process has ended).
 CREATE OR REPLACE FUNCTION korva.chave_sessao(pid integer, inicio timestamptz)
