@@ -389,9 +389,10 @@ std::vector<NamePiece> namePieces(const QString& model) {
     const Model m = readModel(model);
     if (!m.unknown.isEmpty()) return {};
     std::vector<NamePiece> out;
-    bool fill = false, named = false;
+    bool fill = false, named = false, filled = false;
     for (const Element& e : m.elements) {
         fill = fill != (e.field == Field::FillMode);
+        filled = filled || e.field == Field::FillMode;
         if (const auto kind = kKinds.constFind(e.field); kind != kKinds.cend()) {
             out.push_back({*kind, e.text, fill});
             named = true;
@@ -404,7 +405,7 @@ std::vector<NamePiece> namePieces(const QString& model) {
         // FM stays on until the next FM here; it is written before each element it acts on.
         out.back().text += (fill && !literal ? u"FM"_s : QString()) + (bare ? e.text : u'"' + e.text + u'"');
     }
-    return named ? out : std::vector<NamePiece>{};
+    return named || filled ? out : std::vector<NamePiece>{};
 }
 
 QStringList writtenNames(const NamePiece& piece, DateLanguage language) {

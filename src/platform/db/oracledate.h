@@ -27,7 +27,8 @@ struct NamePiece {
     QString text;
     bool fill;
 };
-// The model's pieces; none when it names no month or day or is no date model.
+// The model's pieces; none when it names no month or day and has no FM, or is no date
+// model.
 std::vector<NamePiece> namePieces(const QString& model);
 // The names a name piece writes in `language`, January or Sunday first, as TO_CHAR
 // writes them.

@@ -127,7 +127,8 @@ void rewriteReplace(Node& call, bool regexp) {
     call.children = std::move(children);
 }
 
-// The server writes month and day names in English: TO_CHAR(d, model) with names becomes a
+// The server writes month and day names in English, and its FM acts on the next element
+// only, where Oracle's holds until the next FM: TO_CHAR(d, model) with names or FM becomes a
 // concatenation of TO_CHAR of the text between the names and each name picked from the
 // names of every date language by the session's (prelabel.date_language: 1 Portuguese,
 // 2 Spanish, 3 English) and the date's month or weekday.
@@ -176,6 +177,7 @@ void rewriteDateNameInput(Node& call) {
         if (piece.kind == Kind::Month || piece.kind == Kind::MonthAbbreviation) kinds << Kind::Month << Kind::MonthAbbreviation;
         if (piece.kind == Kind::Day || piece.kind == Kind::DayAbbreviation) kinds << Kind::Day << Kind::DayAbbreviation;
     }
+    if (kinds.isEmpty()) return;
     const auto names = [](Kind kind, oracle::DateLanguage language) {
         return oracle::writtenNames({kind, u"MONTH"_s, true}, language);
     };
