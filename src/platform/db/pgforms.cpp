@@ -241,8 +241,8 @@ void aliasSubqueries(Nodes& seq) {
 
 bool isParameter(const Node& n) { return n.is(NK::Operand) && n.text.startsWith(u'$'); }
 
-// Each parameter occurrence in `seq` and below, with whether its place tells its type.
-void findParameters(Nodes& seq, QHash<QString, bool>& told, std::vector<Node*>& loose) {
+// Each parameter occurrence in `seq` and below: where its place tells its type, and where not.
+void findParameters(Nodes& seq, std::vector<Node*>& told, std::vector<Node*>& loose) {
     const std::vector<size_t> sig = significantNodes(seq);
     for (size_t s = 0; s < sig.size(); ++s) {
         Node& n = seq[sig[s]];
@@ -252,28 +252,42 @@ void findParameters(Nodes& seq, QHash<QString, bool>& told, std::vector<Node*>& 
                                   (s + 1 < sig.size() && seq[sig[s + 1]].isSymbol(u"||"));
         const auto word = [&](size_t k, QStringView w) { return k < sig.size() && seq[sig[k]].isWord(w); };
         const bool nullTest = word(s + 1, u"IS") && (word(s + 2, u"NULL") || (word(s + 2, u"NOT") && word(s + 3, u"NULL")));
-        if (concatenated || nullTest) loose.push_back(&n);
-        else told[n.text] = true;
+        (concatenated || nullTest ? loose : told).push_back(&n);
     }
+}
+
+// A further parameter number reading the same value as `n`.
+QString ownNumber(const Node& n, QStringList& parameters) {
+    parameters.append(parameters.at(n.text.mid(1).toInt() - 1));
+    return u'$' + QString::number(parameters.size());
 }
 
 }  // namespace
 
 void typeLooseParameters(Nodes& tree, QStringList& parameters) {
-    QHash<QString, bool> told;
-    std::vector<Node*> loose;
+    std::vector<Node*> told, loose;
     findParameters(tree, told, loose);
+    QSet<QString> typed;
+    for (const Node* n : told) typed.insert(n->text);
     QHash<QString, QString> ownNumbers;
     for (Node* n : loose) {
-        if (told.value(n->text)) {
+        if (typed.contains(n->text)) {
             auto own = ownNumbers.find(n->text);
-            if (own == ownNumbers.end()) {
-                parameters.append(parameters.at(n->text.mid(1).toInt() - 1));
-                own = ownNumbers.insert(n->text, u'$' + QString::number(parameters.size()));
-            }
+            if (own == ownNumbers.end()) own = ownNumbers.insert(n->text, ownNumber(*n, parameters));
             n->text = *own;
         }
         n->text += u"::text"_s;
+    }
+    // Oracle converts a text value at each place by that place's type: a value compared
+    // with a number column and with a text column is a number in one and a text in the
+    // other, where the server would give the parameter the first place's type only.
+    QSet<QString> seen;
+    for (Node* n : told) {
+        if (!seen.contains(n->text)) {
+            seen.insert(n->text);
+            continue;
+        }
+        n->text = ownNumber(*n, parameters);
     }
 }
 

@@ -24,7 +24,8 @@ void rewriteForms(std::vector<Node>& seq, const Target& target);
 // does where the statement tells the type. Where nothing tells it (an operand of IS NULL
 // or ||) the parameter is read as text; when the statement tells it elsewhere, those
 // places read the value through a number of their own (appended to `parameters`), as
-// the server takes a parameter's type from its first place.
+// the server takes a parameter's type from its first place. For the same reason every
+// further typed place of a parameter reads it through a number of its own.
 void typeLooseParameters(std::vector<Node>& tree, QStringList& parameters);
 
 }  // namespace platform::db::dialect::pg

@@ -32,9 +32,10 @@ TEST_P(PgRewrite, GivesPostgresTextParametersAndKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, PgRewrite, testing::Values(
-    // parameters: $n by distinct name; "::" is a literal colon; USER a hidden parameter
+    // parameters: $n by name, a further place of a name a number of its own (each place converts a text
+    // by its own type); "::" is a literal colon; USER a hidden parameter
     PgCase{"select * from dual where a = :Id and b = :ID and c = :nome_2 or e = :id",
-           "select * from dual where a = $1 and b = $1 and c = $2 or e = $1", {"ID", "NOME_2"}},
+           "select * from dual where a = $1 and b = $3 and c = $2 or e = $4", {"ID", "NOME_2", "ID", "ID"}},
     // a parameter only tested for Null or concatenated is read as text; elsewhere the server tells its type,
     // and its Null test reads it as text through a number of its own
     PgCase{"select 1 from t where :a is null and :b || 'x' = 'y' and (:c is not null or id = :c) and decode(:d, 0, 1) = 1",
