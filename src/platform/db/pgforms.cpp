@@ -127,6 +127,12 @@ void rewriteReplace(Node& call, bool regexp) {
     call.children = std::move(children);
 }
 
+// The pieces of a literal date model in the second of two arguments (none otherwise).
+std::vector<oracle::NamePiece> modelPieces(const std::vector<Nodes>& args) {
+    const std::optional<QString> model = args.size() == 2 ? literal(args[1]) : std::nullopt;
+    return model ? oracle::namePieces(*model) : std::vector<oracle::NamePiece>{};
+}
+
 // The server writes month and day names in English, and its FM acts on the next element
 // only, where Oracle's holds until the next FM: TO_CHAR(d, model) with names or FM becomes a
 // concatenation of TO_CHAR of the text between the names and each name picked from the
@@ -134,8 +140,7 @@ void rewriteReplace(Node& call, bool regexp) {
 // 2 Spanish, 3 English) and the date's month or weekday.
 void rewriteDateNames(Node& name, Node& call) {
     const std::vector<Nodes> args = arguments(call);
-    const std::optional<QString> model = args.size() == 2 ? literal(args[1]) : std::nullopt;
-    const std::vector<oracle::NamePiece> pieces = model ? oracle::namePieces(*model) : std::vector<oracle::NamePiece>{};
+    const std::vector<oracle::NamePiece> pieces = modelPieces(args);
     if (pieces.empty()) return;
     Nodes parts;
     for (const oracle::NamePiece& piece : pieces) {
@@ -169,8 +174,7 @@ void rewriteDateNames(Node& name, Node& call) {
 void rewriteDateNameInput(Node& call) {
     using Kind = oracle::NamePiece::Kind;
     std::vector<Nodes> args = arguments(call);
-    const std::optional<QString> model = args.size() == 2 ? literal(args[1]) : std::nullopt;
-    const std::vector<oracle::NamePiece> pieces = model ? oracle::namePieces(*model) : std::vector<oracle::NamePiece>{};
+    const std::vector<oracle::NamePiece> pieces = modelPieces(args);
     if (pieces.empty()) return;
     QSet<Kind> kinds;
     for (const oracle::NamePiece& piece : pieces) {
