@@ -39,7 +39,8 @@ inline bool engineAvailable(Engine engine)
 class EngineDatabase {
 public:
     // A new database with the host's objects, logged in as `user`; with the demo plant
-    // when asked for.
+    // when asked for. On the server the demo plant is a copy of one seeded once per test
+    // process and user.
     std::shared_ptr<platform::db::Connection> open(Engine engine, bool demoPlant,
                                                     const QString& user = QStringLiteral("OPERADOR"))
     {
@@ -47,6 +48,10 @@ public:
         if (demoPlant) {
             hostdb::DemoOptions options;
             options.user = user;
+            if (!server_) {
+                server_.emplace(QStringLiteral("demo plant of ") + user,
+                                [&options](const QString& uri) { hostdb::openServer(uri, options); });
+            }
             return open(engine, options);
         }
         auto connection = platform::db::Connection::open(server().uri());

@@ -4,20 +4,19 @@
 // server (a copy of one seeded once per test process), with helpers to add label layouts
 // made for a test and to read what the printing left behind.
 #include <QString>
-#include <optional>
 
 #include "host/sharedroutines.h"
 #include "hostdb/demoplant.h"
+#include "hostdb/enginedatabase.h"
 #include "hostdb/hostdb.h"
 #include "platform/db/database.h"
-#include "support/serverdatabase.h"
 
 namespace testsupport {
 
 class LayoutDatabase {
 public:
     explicit LayoutDatabase(platform::db::Engine engine = platform::db::Engine::Embedded)
-        : db(openDemoPlant(engine)) {
+        : db(databases_.open(engine, true)) {
         alias.setHandle(db->handle());
         exec(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:e); END;"), {{"e", platform::db::ftFloat, 1.0}});
     }
@@ -59,13 +58,7 @@ public:
     }
 
 private:
-    std::shared_ptr<platform::db::Connection> openDemoPlant(platform::db::Engine engine) {
-        if (engine == platform::db::Engine::Embedded) return hostdb::openMemory(true);
-        server_.emplace(QStringLiteral("demo plant"), [](const QString& uri) { hostdb::openServer(uri, {}); });
-        return hostdb::openServer(server_->uri(), {});
-    }
-
-    std::optional<ServerDatabase> server_;  // outlives the connection on it
+    hostdbtest::EngineDatabase databases_;  // outlives the connection on it
 
 public:
     std::shared_ptr<platform::db::Connection> db;
