@@ -36,6 +36,13 @@ struct Message {
 const QString CR = QStringLiteral("\r");
 const DateTime kToday = DateTime::fromDate(QDate::currentDate());
 
+// The plant clock's time of day as a fraction of the day: noon on the embedded engine,
+// the real time on the server. Cases of "earlier" and "later today" stay on their side
+// of it at any hour.
+double gClockOfDay = 0.5;
+DateTime earlierToday() { return DateTime(kToday.days() + gClockOfDay / 2); }
+DateTime laterToday() { return DateTime(kToday.days() + (gClockOfDay + 1) / 2); }
+
 QString date(int daysFromToday) { return QDate::currentDate().addDays(daysFromToday).toString(QStringLiteral("dd/MM/yyyy")); }
 
 // A demo plant whose server clock reads noon today (on the embedded engine), and the
@@ -62,6 +69,9 @@ protected:
         // The test server's clock is its own: there the cases run at the time of day it is.
         if (GetParam() == platform::db::Engine::Embedded) {
             base->db->setServerClockSkew(kToday.days() + 0.5 - DateTime::now().days());
+            gClockOfDay = 0.5;
+        } else {
+            gClockOfDay = DateTime::now().days() - kToday.days();
         }
     }
 
@@ -240,9 +250,9 @@ std::vector<Case> cases() {
                                  "\"Dias Futuro Estoque\") é ") +
                   date(2) + QStringLiteral(".\rAltere o parâmetro ou modifique a data de produção na Ordem de Produção."),
               20)}},
-        {"expiry earlier today", [](TEtiqueta& e) { e.dataValidade = DateTime(kToday.days() + 0.25); }, false,
+        {"expiry earlier today", [](TEtiqueta& e) { e.dataValidade = earlierToday(); }, false,
          {msg(QStringLiteral("Data de Validade(") + date(0) + QStringLiteral(") inválida!!"), 20)}},
-        {"expiry later today", [](TEtiqueta& e) { e.dataValidade = DateTime(kToday.days() + 0.75); }, true, {}},
+        {"expiry later today", [](TEtiqueta& e) { e.dataValidade = laterToday(); }, true, {}},
         // Line processes and screen operations.
         {"a T line checks neither order, lot nor product",
          [](TEtiqueta& e) {
