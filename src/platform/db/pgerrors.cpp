@@ -36,6 +36,9 @@ const std::map<QByteArray, Builder>& oracleTexts() {
         {"42703", [](const PGresult*, const QString& m) { return QStringLiteral("ORA-00904: invalid identifier: ") + m; }},
         {"42883", [](const PGresult*, const QString& m) { return QStringLiteral("ORA-00904: invalid identifier: ") + m; }},
         {"42P07", [](const PGresult*, const QString&) { return QStringLiteral("ORA-00955: name is already used by an existing object"); }},
+        // The module binds no booleans and sends BLOBs in bytea's own form, so a text the
+        // server cannot read is a text that is no number, as Oracle reports it.
+        {"22P02", [](const PGresult*, const QString&) { return QStringLiteral("ORA-01722: invalid number"); }},
         {"22012", [](const PGresult*, const QString&) { return QStringLiteral("ORA-01476: divisor is equal to zero"); }},
         {"22001", [](const PGresult*, const QString& m) { return QStringLiteral("ORA-12899: value too large for column: ") + m; }},
         {"22003", [](const PGresult*, const QString& m) { return QStringLiteral("ORA-01438: value larger than specified precision allowed for this column: ") + m; }},

@@ -329,6 +329,22 @@ TEST_P(EmbeddedStatementsTest, MonthAndDayNamesFollowTheSessionsLanguage) {
     }
 }
 
+TEST_P(StatementsTest, ConversionAndArithmeticErrorsAreOracles) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SELECT peso / 0 FROM korva_pcp.lote", "ORA-01476: divisor is equal to zero"},
+        {"SELECT COUNT(*) FROM korva_pcp.lote WHERE nvl(peso, 0) = 'abc'", "ORA-01722: invalid number"},
+    };
+    for (const auto& [sql, message] : cases) {
+        SCOPED_TRACE(sql);
+        try {
+            db->execute(QString::fromLatin1(sql));
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(message));
+        }
+    }
+}
+
 TEST_P(EmbeddedStatementsTest, ErrorsCarryTheEnginesText) {
     const std::pair<const char*, const char*> cases[] = {
         {"SELECT * FROM korva_pcp.nao_existe", "no such table: korva_pcp__nao_existe"},
@@ -337,8 +353,6 @@ TEST_P(EmbeddedStatementsTest, ErrorsCarryTheEnginesText) {
         {"SELECT korva.desconhecida(1) FROM dual", "ORA-00904: \"KORVA.DESCONHECIDA\": invalid identifier"},
         {"SELECT id FROM korva_pcp.lote WHERE \"NAOEXISTE\" <> 'x'", "ORA-00904: \"NAOEXISTE\": invalid identifier"},
         {"SELECT nome FROM korva_pcp.lote ORDER BY \"DESCRICA\"", "ORA-00904: \"DESCRICA\": invalid identifier"},
-        {"SELECT peso / 0 FROM korva_pcp.lote", "ORA-01476: divisor is equal to zero"},
-        {"SELECT COUNT(*) FROM korva_pcp.lote WHERE nvl(peso, 0) = 'abc'", "ORA-01722: invalid number"},
         {"ALTER SESSION SET COMMIT_WAIT = SOMETIMES",
          "ORA-02097: parameter cannot be modified because specified value is invalid"},
         {"ALTER SESSION SET NLS_DATE_FORMAT = 'DD/MM/YYYY'", "ORA-02248: invalid option for ALTER SESSION"},
