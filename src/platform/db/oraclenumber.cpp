@@ -183,6 +183,13 @@ double roundNumber(double value, int places) {
 
 double truncNumber(double value, int places) {
     if (!std::isfinite(value)) return value;
+    // A whole part straight from the binary value where its 15 significant digits cannot
+    // round up to the next integer (they stay within 5e-15 of it); the digits are the
+    // slow part of a TRUNC run once per row.
+    if (places == 0 && std::fabs(value) < 1e15) {
+        const double whole = std::trunc(value);
+        if (1.0 - std::fabs(value - whole) > std::fabs(value) * 1e-13) return whole + 0.0;
+    }
     DecimalDigits d = digitsOf(value);
     const int keep = d.exponent + places;
     if (keep <= 0) return 0.0;

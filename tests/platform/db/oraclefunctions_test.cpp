@@ -154,10 +154,19 @@ INSTANTIATE_TEST_SUITE_P(RoundAndTrunc, Results, testing::Values(
     Case{"TRUNC(-12.789, 1)", "-12.7"},
     Case{"TRUNC(1289, -2)", "1200"},
     Case{"TRUNC(4.35 * 100)", "435.0"},
+    Case{"TRUNC(-4.35 * 100)", "-435.0"},
+    Case{"TRUNC(0.1 * 3 * 10)", "3.0"},
+    Case{"TRUNC(-0.5)", "0.0"},
+    Case{"TRUNC(123456789012.75)", "123456789012.0"},
     Case{"TRUNC(45356.75)", "45356.0"},
     Case{"TRUNC(45356.75, 'MM')", "45352.0"},
     Case{"TRUNC(45356.75, 'yyyy')", "45292.0"},
     Case{"TRUNC(TO_DATE('05/03/2024 14:07', 'DD/MM/YYYY HH24:MI'))", "45356.0"},
+    // Before the epoch the time of day counts away from zero: -1.25 is 29/12/1899 06:00.
+    Case{"TO_CHAR(TRUNC(oracle_date(-1.25)), 'DD/MM/YYYY HH24:MI')", "29/12/1899 00:00"},
+    Case{"TRUNC(oracle_date(-0.5))", "0.0"},
+    Case{"TO_CHAR(TRUNC(TO_DATE('05/03/2024 23:59:59', 'DD/MM/YYYY HH24:MI:SS')), 'DD/MM/YYYY HH24:MI')",
+         "05/03/2024 00:00"},
     Case{"TO_CHAR(TRUNC(TO_DATE('05/03/2024 14:07', 'DD/MM/YYYY HH24:MI'), 'HH'), 'DD/MM HH24:MI')", "05/03 14:00"},
     Case{"TRUNC(NULL)", kNull}));
 
