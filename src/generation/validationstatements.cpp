@@ -8,7 +8,7 @@
     "                                   KORVA_PEC.REGISTRO_ABATE R, "                \
     "                                   KORVA_PCP.TABELA_PCP T, "                    \
     "                                   KORVA_PCP.ITEM_TABELA_PCP IT, "              \
-    "                                   KORVA_PCP.LINHA_PRODUCAO LP, "
+    "                                   KORVA_PCP.LINHA_PRODUCAO LP "
 
 // Joins of a slaughter record to the production order of its slaughter day, for the
 // carcass counts below.
@@ -93,18 +93,21 @@ const QString kPecasRestantes = QStringLiteral(
     "                                                  AND GM.ID_GRUPO = P.ID_GRUPO)) + "
     "                           (SELECT COUNT(1) "
     CARCACAS_TABELAS
-    "                                   KORVA_VEN.ORDEM_VENDA OV, "
+    "                                 , KORVA_VEN.ORDEM_VENDA OV, "
     "                                   KORVA_PEC.DESTINO_ABATE DA " CARCACAS_DO_DIA
     "                               AND IT.ID_ORDEM_VENDA = OV.ID_ORDEM_VENDA "
     "                               AND OV.ID_DESTINO_ABATE = DA.ID_DESTINO_ABATE "
     "                               AND ((DA.MODELO_RASTREABILIDADE = 'N' AND R.RESULTADO_CLASSIFICACAO IN ('EX', 'NR')) "
     "                                 OR (DA.MODELO_RASTREABILIDADE IN ('S', 'B') AND R.RESULTADO_CLASSIFICACAO = 'EX'))) + "
     "                           (SELECT COUNT(1) "
-    CARCACAS_TABELAS
-    "                                   KORVA_PEC.DESTINO_ABATE DA " CARCACAS_DO_DIA
+    CARCACAS_TABELAS CARCACAS_DO_DIA
     "                               AND IT.ID_ORDEM_VENDA IS NULL "
-    "                               AND DA.MERCADO_INTERNO = 1 "
-    "                               AND DA.TIPO_DESTINO = 'D'), 0) QUANTIDADE_CABECA_ENTRADA "
+    // An internal-market destination only has to exist: joined to nothing, each one
+    // would count every carcass once more.
+    "                               AND EXISTS (SELECT 1 "
+    "                                             FROM KORVA_PEC.DESTINO_ABATE DA "
+    "                                            WHERE DA.MERCADO_INTERNO = 1 "
+    "                                              AND DA.TIPO_DESTINO = 'D')), 0) QUANTIDADE_CABECA_ENTRADA "
     "                  FROM KORVA_VEN.PRODUTO P, "
     "                       KORVA_PCP.ITEM_TABELA_PCP I "
     "                 WHERE I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO "

@@ -186,6 +186,14 @@ std::vector<Case> cases() {
              e.idTabelaPcp = demo::kProgrammePiecesToday; e.idItemTabelaPcp = 5031.0;
              e.origemProcessoLinha = QStringLiteral("M"); e.qtdPC = 6; e.idRastreioOrigem = Variant();
          }, true, {}},
+        {"a second internal-market destination counts the day's carcasses once",
+         [](TEtiqueta& e) {
+             e.codigoProduto = QStringLiteral("10003"); e.sequencialProduto = 1003;
+             e.idTabelaPcp = demo::kProgrammePiecesToday; e.idItemTabelaPcp = 5031.0;
+             e.origemProcessoLinha = QStringLiteral("M"); e.qtdPC = 100; e.idRastreioOrigem = Variant();
+         }, false, {msg(kPiecesExceeded.arg(100).arg(6), 18)},
+         {"insert into korva_pec.destino_abate (id_destino_abate, descricao, modelo_rastreabilidade, mercado_interno, "
+          "tipo_destino) values (3, 'MERCADO INTERNO 2', 'N', 1, 'D')"}},
         {"only export-classified carcasses count for a traced sales order",
          [](TEtiqueta& e) {
              e.codigoProduto = QStringLiteral("10003"); e.sequencialProduto = 1003;
