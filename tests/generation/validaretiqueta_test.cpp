@@ -156,6 +156,17 @@ void returnLabel(TEtiqueta& e) {
     e.idRastreioOrigem = Variant();
 }
 
+// A box of contrafilé on today's cutting line, whose item 5031 counts the day's carcasses.
+void piecesLineItem(TEtiqueta& e, int pieces) {
+    e.codigoProduto = QStringLiteral("10003");
+    e.sequencialProduto = 1003;
+    e.idTabelaPcp = demo::kProgrammePiecesToday;
+    e.idItemTabelaPcp = 5031.0;
+    e.origemProcessoLinha = QStringLiteral("M");
+    e.qtdPC = pieces;
+    e.idRastreioOrigem = Variant();
+}
+
 const QString kPiecesExceeded = QStringLiteral(
     "Rastreabilidade Ativada para esta OP!\r\rQuantidade de Peças informada (%1) ultrapassou a quantidade restante "
     "possível(%2) em Relação a Matéria Prima que Entrou na Produção!");
@@ -181,25 +192,13 @@ std::vector<Case> cases() {
         {"an error of the pieces check fails silently",
          [](TEtiqueta& e) { e.idItemTabelaPcp = Variant::null(); }, false, {}},
         {"the slaughter day's carcasses give a piece line its pieces",
-         [](TEtiqueta& e) {
-             e.codigoProduto = QStringLiteral("10003"); e.sequencialProduto = 1003;
-             e.idTabelaPcp = demo::kProgrammePiecesToday; e.idItemTabelaPcp = 5031.0;
-             e.origemProcessoLinha = QStringLiteral("M"); e.qtdPC = 6; e.idRastreioOrigem = Variant();
-         }, true, {}},
+         [](TEtiqueta& e) { piecesLineItem(e, 6); }, true, {}},
         {"a second internal-market destination counts the day's carcasses once",
-         [](TEtiqueta& e) {
-             e.codigoProduto = QStringLiteral("10003"); e.sequencialProduto = 1003;
-             e.idTabelaPcp = demo::kProgrammePiecesToday; e.idItemTabelaPcp = 5031.0;
-             e.origemProcessoLinha = QStringLiteral("M"); e.qtdPC = 100; e.idRastreioOrigem = Variant();
-         }, false, {msg(kPiecesExceeded.arg(100).arg(6), 18)},
+         [](TEtiqueta& e) { piecesLineItem(e, 100); }, false, {msg(kPiecesExceeded.arg(100).arg(6), 18)},
          {"insert into korva_pec.destino_abate (id_destino_abate, descricao, modelo_rastreabilidade, mercado_interno, "
           "tipo_destino) values (3, 'MERCADO INTERNO 2', 'N', 1, 'D')"}},
         {"only export-classified carcasses count for a traced sales order",
-         [](TEtiqueta& e) {
-             e.codigoProduto = QStringLiteral("10003"); e.sequencialProduto = 1003;
-             e.idTabelaPcp = demo::kProgrammePiecesToday; e.idItemTabelaPcp = 5031.0;
-             e.origemProcessoLinha = QStringLiteral("M"); e.qtdPC = 4; e.idRastreioOrigem = Variant();
-         }, false, {msg(kPiecesExceeded.arg(4).arg(3), 18)},
+         [](TEtiqueta& e) { piecesLineItem(e, 4); }, false, {msg(kPiecesExceeded.arg(4).arg(3), 18)},
          {"insert into korva_pec.destino_abate (id_destino_abate, modelo_rastreabilidade) values (2, 'S')",
           "insert into korva_ven.ordem_venda (id_ordem_venda, id_destino_abate) values (901, 2)",
           "update korva_pcp.item_tabela_pcp set id_ordem_venda = 901 where id_item_tabela_pcp = 5031"}},
