@@ -460,11 +460,16 @@ double monthsBetween(double later, double earlier) {
     return months + (a.day() - b.day() + timeOfDay(later) - timeOfDay(earlier)) / 31.0;
 }
 
+// The whole part, also before the epoch, where the time of day counts away from zero;
+// + 0.0 turns -0 into 0.
+double truncDay(double days) { return std::trunc(days) + 0.0; }
+
 double truncDate(double days, const QString& unitText) {
     const auto unit = kUnits.find(unitText.trimmed().toUpper());
     if (unit == kUnits.end()) throw DatabaseError(u"ORA-01899: bad precision specifier"_s);
-    Parts p = partsOf(days);
     const Unit u = unit.value();
+    if (u == Unit::Day) return truncDay(days);
+    Parts p = partsOf(days);
     if (u == Unit::Year) p.month = 1;
     if (u == Unit::Quarter) p.month = (p.month - 1) / 3 * 3 + 1;
     if (u <= Unit::Month) p.day = 1;

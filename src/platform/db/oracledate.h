@@ -53,5 +53,7 @@ double monthsBetween(double later, double earlier);
 
 // TRUNC(date, unit): YYYY (and its spellings), Q, MM, DD, HH, MI; ORA-01899 otherwise.
 double truncDate(double days, const QString& unit);
+// TRUNC(date): the day, without reading a unit (balances truncate a date per row).
+double truncDay(double days);
 
 }  // namespace platform::db::oracle

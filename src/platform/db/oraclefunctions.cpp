@@ -61,10 +61,7 @@ void trunc(Call& c) {
     if (c.anyNull()) return c.setNull();
     const bool unit = c.count() > 1 && !c.isNumeric(1) && !oracle::readNumber(c.text(1));
     if (!c.isDate(0) && !unit) return scaleNumber<oracle::truncNumber>(c);
-    // A date's day is its whole part, also before the epoch, where the time of day counts
-    // away from zero; + 0.0 turns -0 into 0. Balances run this once per row.
-    if (!unit) return c.setDate(std::trunc(c.number(0)) + 0.0);
-    const double day = oracle::truncDate(c.number(0), c.text(1));
+    const double day = unit ? oracle::truncDate(c.number(0), c.text(1)) : oracle::truncDay(c.number(0));
     c.isDate(0) ? c.setDate(day) : c.setNumber(day);
 }
 

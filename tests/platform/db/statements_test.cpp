@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
+#include <span>
 
 #include "platform/core/formatsettings.h"
 #include "platform/db/connection.h"
@@ -329,20 +330,25 @@ TEST_P(EmbeddedStatementsTest, MonthAndDayNamesFollowTheSessionsLanguage) {
     }
 }
 
-TEST_P(StatementsTest, ConversionAndArithmeticErrorsAreOracles) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"SELECT peso / 0 FROM korva_pcp.lote", "ORA-01476: divisor is equal to zero"},
-        {"SELECT COUNT(*) FROM korva_pcp.lote WHERE nvl(peso, 0) = 'abc'", "ORA-01722: invalid number"},
-    };
+// Each statement fails with exactly its error text.
+void expectErrors(Connection& db, std::span<const std::pair<const char*, const char*>> cases) {
     for (const auto& [sql, message] : cases) {
         SCOPED_TRACE(sql);
         try {
-            db->execute(QString::fromLatin1(sql));
+            db.execute(QString::fromLatin1(sql));
             ADD_FAILURE() << "no error";
         } catch (const DatabaseError& e) {
             EXPECT_EQ(e.message(), QString::fromLatin1(message));
         }
     }
+}
+
+TEST_P(StatementsTest, ConversionAndArithmeticErrorsAreOracles) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SELECT peso / 0 FROM korva_pcp.lote", "ORA-01476: divisor is equal to zero"},
+        {"SELECT COUNT(*) FROM korva_pcp.lote WHERE nvl(peso, 0) = 'abc'", "ORA-01722: invalid number"},
+    };
+    expectErrors(*db, cases);
 }
 
 TEST_P(EmbeddedStatementsTest, ErrorsCarryTheEnginesText) {
@@ -357,15 +363,7 @@ TEST_P(EmbeddedStatementsTest, ErrorsCarryTheEnginesText) {
          "ORA-02097: parameter cannot be modified because specified value is invalid"},
         {"ALTER SESSION SET NLS_DATE_FORMAT = 'DD/MM/YYYY'", "ORA-02248: invalid option for ALTER SESSION"},
     };
-    for (const auto& [sql, message] : cases) {
-        SCOPED_TRACE(sql);
-        try {
-            db->execute(QString::fromLatin1(sql));
-            ADD_FAILURE() << "no error";
-        } catch (const DatabaseError& e) {
-            EXPECT_EQ(e.message(), QString::fromLatin1(message));
-        }
-    }
+    expectErrors(*db, cases);
     EXPECT_EQ(testdb::scalar(*db, QStringLiteral("SELECT COUNT(*) FROM dual")), Variant(1.0));
 }
 
