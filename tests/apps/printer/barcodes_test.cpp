@@ -20,6 +20,16 @@ struct Symbol {
     const char* read;
 };
 
+// Each symbol drawn alone, with no note, reads back as told.
+template <size_t N>
+void expectReadBack(const Symbol (&symbols)[N], QStringList (*reader)(const QImage&)) {
+    for (const Symbol& s : symbols) {
+        const LabelDrawing drawing = draw(s.field);
+        EXPECT_TRUE(drawing.notes.isEmpty()) << s.what << ": " << joined(drawing.notes);
+        EXPECT_EQ(reader(drawing.image), QStringList{QString::fromLatin1(s.read)}) << s.what;
+    }
+}
+
 }  // namespace
 
 TEST(Barcodes, LinearSymbolsAndQrReadBackWithZbar) {
@@ -43,30 +53,22 @@ TEST(Barcodes, LinearSymbolsAndQrReadBackWithZbar) {
         {"Interleaved 2 of 5", "^BY3^FO40,40^B2N,80,Y,N,N^FD12345678^FS", "12345678"},
         {"Codabar between A and B", "^BY3^FO40,40^BKN,N,80,Y,N,A,B^FD40156^FS", "A40156B"},
     };
-    for (const Symbol& s : symbols) {
-        const LabelDrawing drawing = draw(s.field);
-        EXPECT_TRUE(drawing.notes.isEmpty()) << s.what << ": " << joined(drawing.notes);
-        EXPECT_EQ(readBarcodes(drawing.image), QStringList{QString::fromLatin1(s.read)}) << s.what;
-    }
+    expectReadBack(symbols, readBarcodes);
 }
 
 TEST(Barcodes, GsOneCode128ReadsBackAsGsOne) {
     const Symbol symbols[] = {
         // FNC1 written >8 starts a GS1 symbol.
-        {"mode N, SSCC", "^BY2^FO20,40^BCN,100,Y,N,N^FD>;>800123456789012345675^FS", "]C100123456789012345675"},
-        {"mode N, FNC1 between fields", "^BY2^FO20,40^BCN,100,Y,N,N^FD>;>80109501101530003>810>6LOT7^FS", "]C10109501101530003\x1D" "10LOT7"},
+        {"mode N, SSCC", "^BY2^FO20,40^BCN,100,Y,N,N^FD>;>800123456789012345675^FS", "Code128:]C100123456789012345675"},
+        {"mode N, FNC1 between fields", "^BY2^FO20,40^BCN,100,Y,N,N^FD>;>80109501101530003>810>6LOT7^FS", "Code128:]C10109501101530003\x1D" "10LOT7"},
         // Mode D: parentheses and spaces are printed, not encoded; FNC1 ends data of no fixed
         // length; the check digit of (01) is added.
-        {"mode D", "^BY2^FO20,40^BCN,100,Y,N,N,D^FD(01)0950110153000(10)LOT 7(15)261231^FS", "]C1010950110153000310LOT7\x1D" "15261231"},
+        {"mode D", "^BY2^FO20,40^BCN,100,Y,N,N,D^FD(01)0950110153000(10)LOT 7(15)261231^FS", "Code128:]C1010950110153000310LOT7\x1D" "15261231"},
         // Mode U: 19 digits, then their check digit.
-        {"mode U", "^BY2^FO20,80^BCN,100,Y,N,N,U^FD0012345678901234567^FS", "]C100123456789012345675"},
-        {"mode U, short data filled with zeros", "^BY2^FO20,80^BCN,100,Y,N,N,U^FD00123^FS", "]C100123000000000000006"},
+        {"mode U", "^BY2^FO20,80^BCN,100,Y,N,N,U^FD0012345678901234567^FS", "Code128:]C100123456789012345675"},
+        {"mode U, short data filled with zeros", "^BY2^FO20,80^BCN,100,Y,N,N,U^FD00123^FS", "Code128:]C100123000000000000006"},
     };
-    for (const Symbol& s : symbols) {
-        const LabelDrawing drawing = draw(s.field);
-        EXPECT_TRUE(drawing.notes.isEmpty()) << s.what << ": " << joined(drawing.notes);
-        EXPECT_EQ(readSymbols(drawing.image), QStringList{QStringLiteral("Code128:") + QString::fromLatin1(s.read)}) << s.what;
-    }
+    expectReadBack(symbols, readSymbols);
 }
 
 TEST(Barcodes, TheInterpretationLineGoesBelowOrAboveOrNowhere) {
@@ -113,11 +115,7 @@ TEST(Barcodes, TwoDimensionalSymbolsReadBackWithZxing) {
         {"Aztec", "^FO40,40^B0N,6,N,0,N,1^FDPRE-ETIQUETA 42^FS", "Aztec:]z0PRE-ETIQUETA 42"},
         {"Aztec written ^BO", "^FO40,40^BON,6^FDPRE-ETIQUETA 42^FS", "Aztec:]z0PRE-ETIQUETA 42"},
     };
-    for (const Symbol& s : symbols) {
-        const LabelDrawing drawing = draw(s.field);
-        EXPECT_TRUE(drawing.notes.isEmpty()) << s.what << ": " << joined(drawing.notes);
-        EXPECT_EQ(readSymbols(drawing.image), QStringList{QString::fromLatin1(s.read)}) << s.what;
-    }
+    expectReadBack(symbols, readSymbols);
 }
 
 TEST(Barcodes, MaxiCodeCarriesTheShipmentInItsPrimaryMessage) {
