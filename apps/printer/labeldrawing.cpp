@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "graphicdata.h"
@@ -390,6 +391,23 @@ void LabelPainter::drawTextField(const QString& text) {
     drawText(painter_, placement, font, field_.parameter, block, text);
 }
 
+// Grey levels to one bit a dot (1 ink), row by row: the toolkit's own conversion would
+// pass through a copy of four bytes a dot.
+QImage oneBit(const QImage& grey) {
+    QImage image(grey.size(), QImage::Format_Mono);
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    const int width = grey.width();
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* in = grey.constScanLine(y);
+        uchar* out = image.scanLine(y);
+        std::memset(out, 0, size_t(image.bytesPerLine()));
+        for (int x = 0; x < width; ++x) {
+            if (in[x] < 128) out[x >> 3] |= uchar(0x80 >> (x & 7));
+        }
+    }
+    return image;
+}
+
 LabelFacts factsOf(const ExpandedFormat& format, int dpi) {
     LabelFacts facts{kDefaultSizeMm * dotsPerMm(dpi), 1};
     for (const LabelCommand& command : format.commands) {
@@ -436,11 +454,8 @@ LabelDrawing drawLabel(QByteArrayView format, int dpi, const PrinterMemory& memo
         inverts = painter.invertsLabel();
         mirrors = painter.mirrorsLabel();
     }
-    QImage image = canvas.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    QImage image = oneBit(canvas);
     canvas = QImage();
-    // Bit 1 is ink, whatever order the conversion chose.
-    if (qGray(image.color(0)) < qGray(image.color(1))) image.invertPixels();
-    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     if (inverts || mirrors) image = image.mirrored(inverts != mirrors, inverts);
     const double dotsPerMetre = dotsPerMm(dpi) * 1000.0;
     image.setDotsPerMeterX(int(dotsPerMetre));
