@@ -74,7 +74,6 @@ LabelView::LabelView(int dpi, QWidget* parent)
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(picture_, 0, Qt::AlignHCenter);
     notes_->setStyleSheet(QStringLiteral("color: #ffff80; font-weight: bold;"));
-    notes_->setWordWrap(true);
     layout->addWidget(notes_, 0, Qt::AlignHCenter);
     layout->addStretch();
     setWidget(page);

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -52,7 +53,7 @@ PrinterWindow::PrinterWindow(quint16 port, int dpi, QWidget* parent)
         connectGuarded(tools->addAction(caption), &QAction::triggered, this, [handler](bool) { handler(); });
     }
     connectGuarded(list_, &QListWidget::currentRowChanged, this, [this](int row) { select(row); });
-    resize(1280, 800);
+    resize(QSize(1280, 800).boundedTo(screen()->availableGeometry().size()));
     updateStatus();
 }
 
