@@ -29,6 +29,8 @@ constexpr QSize kDefaultSizeMm(100, 150);
 // at most 32000 dots. Both keep a stray value from asking for a huge image.
 constexpr int kHeadWidthMm = 104;
 constexpr int kMaxLengthDots = 32000;
+// Labels up to this many dots are drawn in colour, larger ones in grey (32 MB either way).
+constexpr qint64 kMaxColourDots = 8 * 1024 * 1024;
 // ^LT moves the label at most this many dot rows up or down.
 constexpr int kMaxLabelTop = 120;
 
@@ -391,19 +393,33 @@ void LabelPainter::drawTextField(const QString& text) {
     drawText(painter_, placement, font, field_.parameter, block, text);
 }
 
-// Grey levels to one bit a dot (1 ink), row by row: the toolkit's own conversion would
-// pass through a copy of four bytes a dot.
-QImage oneBit(const QImage& grey) {
-    QImage image(grey.size(), QImage::Format_Mono);
+// One row of `Step`-byte dots to one bit a dot, eight at a time so that the compiler
+// can keep it in vector registers.
+template <int Step>
+void packRow(const uchar* in, uchar* out, int width) {
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        uchar byte = 0;
+        for (int bit = 0; bit < 8; ++bit) byte = uchar(byte << 1 | (in[(x + bit) * Step] < 128 ? 1 : 0));
+        out[x >> 3] = byte;
+    }
+    for (; x < width; ++x) {
+        if (in[x * Step] < 128) out[x >> 3] |= uchar(0x80 >> (x & 7));
+    }
+}
+
+// The drawing to one bit a dot (1 ink), row by row: the toolkit's own conversion would
+// pass through a copy of four bytes a dot. The canvas is black and white, so one byte of
+// each dot tells.
+QImage oneBit(const QImage& canvas) {
+    QImage image(canvas.size(), QImage::Format_Mono);
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    const int width = grey.width();
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar* in = grey.constScanLine(y);
+    const bool colour = canvas.depth() == 32;
+    for (int y = 0; y < canvas.height(); ++y) {
         uchar* out = image.scanLine(y);
         std::memset(out, 0, size_t(image.bytesPerLine()));
-        for (int x = 0; x < width; ++x) {
-            if (in[x] < 128) out[x >> 3] |= uchar(0x80 >> (x & 7));
-        }
+        if (colour) packRow<4>(canvas.constScanLine(y), out, canvas.width());
+        else packRow<1>(canvas.constScanLine(y), out, canvas.width());
     }
     return image;
 }
@@ -441,9 +457,11 @@ LabelDrawing drawLabel(QByteArrayView format, int dpi, const PrinterMemory& memo
     const ExpandedFormat expanded = expandFormat(format, memory);
     const LabelFacts facts = factsOf(expanded, dpi);
     LabelDrawing drawing{{}, facts.copies, {}};
-    // Grey levels take a byte a dot while drawing; the result keeps one bit.
-    QImage canvas(facts.dots, QImage::Format_Grayscale8);
-    canvas.fill(255);
+    // The toolkit draws fastest on four bytes a dot; a large label takes one, so that the
+    // largest stays near 80 MB. The result keeps one bit.
+    const qint64 dots = qint64(facts.dots.width()) * facts.dots.height();
+    QImage canvas(facts.dots, dots <= kMaxColourDots ? QImage::Format_RGB32 : QImage::Format_Grayscale8);
+    canvas.fill(Qt::white);
     bool inverts = false;
     bool mirrors = false;
     {
