@@ -73,6 +73,13 @@ TEST(LabelDrawing, SizeComesFromWidthAndLengthElseOneHundredByOneHundredFiftyMil
     }
 }
 
+TEST(LabelDrawing, VariableFieldDataPrintsAsFieldData) {
+    const QImage fixed = draw("^FO10,10^A0N,30,30^FDLOTE 7^FS").image;
+    EXPECT_EQ(draw("^FO10,10^A0N,30,30^FVLOTE 7^FS").image, fixed);
+    EXPECT_EQ(draw("^FO10,10^A0N,30,30^FDLOTE ^FD7^FS").image, fixed);
+    EXPECT_GT(inkIn(fixed, fixed.rect()), 0);
+}
+
 TEST(LabelDrawing, CopiesComeFromPrintQuantity) {
     EXPECT_EQ(draw("^FO10,10^A0N,30,30^FDTRES^FS^PQ3,0,1,Y").copies, 3);
     EXPECT_EQ(draw("^FO10,10^A0N,30,30^FDUMA^FS").copies, 1);
