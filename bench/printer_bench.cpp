@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -18,6 +17,7 @@
 #include <thread>
 
 #include "hostdb/demoplant.h"
+#include "apps/printer/hostilelabels.h"
 #include "hostdb/hostdb.h"
 #include "labeldrawing.h"
 #include "labelfolder.h"
@@ -26,6 +26,7 @@
 #include "platform/db/connection.h"
 
 using namespace virtualprinter;
+using namespace hostile;
 
 namespace {
 
@@ -84,19 +85,6 @@ void WriteParcelLabel(benchmark::State& state) {
 }
 BENCHMARK(WriteParcelLabel)->Unit(benchmark::kMillisecond);
 
-QByteArray words(int count) {
-    QByteArray text;
-    for (int i = 0; i < count; ++i) text += "PALAVRA" + QByteArray::number(i % 100) + ' ';
-    return text;
-}
-
-QByteArray randomBytes(qsizetype size) {
-    QByteArray bytes(size, '\0');
-    QRandomGenerator generator(27);
-    for (char& b : bytes) b = char(generator.bounded(256));
-    return bytes;
-}
-
 // The hostile inputs, each sent through the stream into the printer and drawn: time a
 // label, and the peak memory it took.
 struct Hostile {
@@ -116,9 +104,7 @@ const Hostile kHostile[] = {
     {"never-ending label, 100 MB", [] { return "^XA^FO10,10^A0N,30,30^FD" + QByteArray(100 * 1024 * 1024, 'X'); }},
     {"8 MB of random bytes", [] { return randomBytes(8 * 1024 * 1024 - 16); }},
     {"100,000 label-sized boxes", [] {
-         QByteArray boxes = "^XA";
-         for (int i = 0; i < 100000; ++i) boxes += "^FO0,0^GB800,1200,800^FS";
-         return boxes + "^XZ";
+         return "^XA" + repeated("^FO0,0^GB800,1200,800^FS", 100000) + "^XZ";
      }},
     {"largest label, 600 dpi 104 × 1354 mm, filled", [] {
          return QByteArray("^XA^PW9999^LL99999^FO0,0^GB2496,32000,2496^FS^FO0,0^FR^A0N,3000,3000^FDPICANHA^FS"

@@ -3,9 +3,8 @@
 // and how much memory they need is measured in printer_bench.
 #include <gtest/gtest.h>
 
-#include <QRandomGenerator>
-
 #include "graphicdata.h"
+#include "hostilelabels.h"
 #include "labelprinter.h"
 #include "labelstream.h"
 #include "labeltesting.h"
@@ -13,30 +12,7 @@
 
 using namespace virtualprinter;
 using namespace testsupport;
-
-namespace {
-
-QByteArray words(int count) {
-    QByteArray text;
-    for (int i = 0; i < count; ++i) text += "PALAVRA" + QByteArray::number(i % 100) + ' ';
-    return text;
-}
-
-QByteArray repeated(const QByteArray& piece, int count) {
-    QByteArray out;
-    out.reserve(piece.size() * count);
-    for (int i = 0; i < count; ++i) out += piece;
-    return out;
-}
-
-QByteArray randomBytes(qsizetype size) {
-    QByteArray bytes(size, '\0');
-    QRandomGenerator generator(27);
-    for (char& b : bytes) b = char(generator.bounded(256));
-    return bytes;
-}
-
-}  // namespace
+using namespace hostile;
 
 TEST(Robustness, HostileFormatsAreDrawnToTheEndWithTheirNotes) {
     struct Case {
