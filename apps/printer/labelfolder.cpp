@@ -21,7 +21,10 @@ QString LabelFolder::write(const ReceivedLabel& label) {
     QString line = name + QStringLiteral("  ") + describe(job, printer_.dpi());
     const LabelDrawing drawing = printer_.draw(job);
     if (!drawing.image.isNull()) saveLabelImage(drawing, dir_.filePath(name + QStringLiteral(".png")));
-    for (const QString& note : drawing.notes) line += QStringLiteral("  [") + note + QLatin1Char(']');
+    for (const QString& note : drawing.notes) {
+        // A refused job's line says it already.
+        if (!line.endsWith(note)) line += QStringLiteral("  [") + note + QLatin1Char(']');
+    }
     return line;
 }
 
