@@ -103,6 +103,8 @@ const Hostile kHostile[] = {
     {"50 MB label", [] { return "^XA^FO10,10^A0N,30,30^FD" + QByteArray(50 * 1024 * 1024, 'X') + "^FS^XZ"; }},
     {"never-ending label, 100 MB", [] { return "^XA^FO10,10^A0N,30,30^FD" + QByteArray(100 * 1024 * 1024, 'X'); }},
     {"8 MB of random bytes", [] { return randomBytes(8 * 1024 * 1024 - 16); }},
+    {"7 MB of words in one field", [] { return "^XA^FO10,10^A0N,30,30^FD" + words(800000) + "^FS^XZ"; }},
+    {"7 MB of words in a field block", [] { return "^XA^FO10,10^FB700,5^A0N,30,30^FD" + words(800000) + "^FS^XZ"; }},
     {"100,000 label-sized boxes", [] {
          return "^XA" + repeated("^FO0,0^GB800,1200,800^FS", 100000) + "^XZ";
      }},

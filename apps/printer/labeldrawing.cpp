@@ -385,12 +385,12 @@ void LabelPainter::drawTextField(const QString& text) {
     else if (font.bitmap) note(QStringLiteral("font %1 drawn with the scalable font").arg(QLatin1Char(asked.name)));
     std::optional<FieldBlock> block = field_.block;
     if (block && block->dropsExtraLines) block->lines = std::max(1, textBlockHeight_ / std::max(1, font.height));
-    const qint64 width = block ? block->width : qint64(text.size()) * (font.width + font.gap);
-    const qint64 height = block ? qint64(block->lines) * font.height : font.height;
-    if (!withinInk(width * height)) return;
     Placement placement = field_.placement;
     placement.orientation = asked.orientation;
-    drawText(painter_, placement, font, field_.parameter, block, text);
+    // A line can reach across the label from wherever its field starts.
+    const QRect label = painter_.device() ? QRect(0, 0, painter_.device()->width(), painter_.device()->height()) : QRect();
+    const double reach = label.width() + label.height() + std::abs(placement.origin.x()) + std::abs(placement.origin.y());
+    drawText(painter_, placement, font, field_.parameter, block, text, {reach, [this](qint64 area) { return withinInk(area); }});
 }
 
 // One row of `Step`-byte dots to one bit a dot, eight at a time so that the compiler

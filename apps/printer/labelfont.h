@@ -16,8 +16,8 @@ public:
     // Its capital letters stand this share of the pixel size tall.
     static constexpr double kCapHeight = 0.73;
 
-    double advance(QStringView text) const { return metrics_.horizontalAdvance(text.toString()) * stretch_; }
     double advance(QChar c) const { return metrics_.horizontalAdvance(c) * stretch_; }
+    double advance(QStringView text) const { return metrics_.horizontalAdvance(text.toString()) * stretch_; }
     // Draws `text` with its baseline starting at `origin`.
     void draw(QPainter& painter, QPointF origin, QStringView text) const;
 

@@ -60,11 +60,22 @@ public:
     double cellWidth() const { return font_.width; }
     double baseline() const { return font_.baseline; }
 
+    // Measured character by character, so that words are measured in time with their length.
     double width(QStringView line) const {
-        if (!byCharacter()) return face_.advance(line);
         double sum = 0;
         for (const QChar c : line) sum += pitch(c);
         return sum;
+    }
+    // The width a line is drawn with, kerning included: for placing the few lines drawn.
+    double drawnWidth(QStringView line) const { return byCharacter() ? width(line) : face_.advance(line); }
+    // The start of a line that reaches `reach` dots, one character more.
+    QStringView within(QStringView line, double reach) const {
+        double sum = 0;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            sum += vertical() ? cellHeight() + parameter_.gap : pitch(line[i]);
+            if (sum > reach) return line.first(i + 1);
+        }
+        return line;
     }
     // The extent of a vertical line, top to bottom.
     double depth(QStringView line) const { return line.size() * (cellHeight() + parameter_.gap); }
@@ -102,34 +113,43 @@ private:
     LabelFace face_;
 };
 
+// A line of a block: a part of the field's text.
 struct Line {
-    QString text;
+    QStringView text;
     double width = 0;
     bool endsParagraph = false;
 };
 
-// Word wrapping that measures each word once, so time grows with the text, not its square.
-std::vector<Line> wrapped(const QString& text, const FieldBlock& block, const TextSetter& setter) {
+// Word wrapping that measures each word once and copies nothing, so time and memory grow
+// with the text, not its square.
+std::vector<Line> wrapped(QStringView text, const FieldBlock& block, const TextSetter& setter) {
+    static const QString kLineBreak = QStringLiteral("\\&");
     std::vector<Line> lines;
     const double space = setter.width(QStringLiteral(" "));
-    for (const QString& paragraph : text.split(QStringLiteral("\\&"))) {
-        Line line;
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = text.indexOf(kLineBreak, start);
+        if (end < 0) end = text.size();
+        const QStringView paragraph = text.sliced(start, end - start);
+        qsizetype lineStart = 0;
+        double lineWidth = 0;
         bool empty = true;
-        for (const QString& word : paragraph.split(QLatin1Char(' '))) {
-            const double width = setter.width(word);
+        for (qsizetype word = 0; word <= paragraph.size();) {
+            qsizetype wordEnd = paragraph.indexOf(QLatin1Char(' '), word);
+            if (wordEnd < 0) wordEnd = paragraph.size();
+            const double width = setter.width(paragraph.sliced(word, wordEnd - word));
             const double room = block.width - (lines.empty() ? 0 : block.indent);
-            if (!empty && line.width + space + width > room) {
-                lines.push_back(std::move(line));
-                line = Line{word, width, false};
+            if (!empty && lineWidth + space + width > room) {
+                lines.push_back({paragraph.sliced(lineStart, word - 1 - lineStart), lineWidth, false});
+                lineStart = word;
+                lineWidth = width;
             } else {
-                if (!empty) line.text += QLatin1Char(' ');
-                line.text += word;
-                line.width += (empty ? 0 : space) + width;
+                lineWidth += (empty ? 0 : space) + width;
             }
             empty = false;
+            word = wordEnd + 1;
         }
-        line.endsParagraph = true;
-        lines.push_back(std::move(line));
+        lines.push_back({paragraph.sliced(lineStart), lineWidth, true});
+        start = end + kLineBreak.size();
     }
     return lines;
 }
@@ -139,20 +159,21 @@ void drawBlockLine(QPainter& painter, const TextSetter& setter, const FieldBlock
     const double indent = first ? 0 : block.indent;
     const double room = block.width - indent;
     if (block.justification == 'J' && !line.endsParagraph) {
-        const QStringList words = line.text.split(QLatin1Char(' '));
+        const QList<QStringView> words = line.text.split(QLatin1Char(' '));
         double wordsWidth = 0;
-        for (const QString& w : words) wordsWidth += setter.width(w);
+        for (const QStringView w : words) wordsWidth += setter.drawnWidth(w);
         const double gap = words.size() > 1 ? (room - wordsWidth) / double(words.size() - 1) : 0;
         double x = indent;
-        for (const QString& w : words) {
+        for (const QStringView w : words) {
             setter.draw(painter, QPointF(x, top), w);
-            x += setter.width(w) + gap;
+            x += setter.drawnWidth(w) + gap;
         }
         return;
     }
+    const double width = block.justification == 'C' || block.justification == 'R' ? setter.drawnWidth(line.text) : 0;
     double x = indent;
-    if (block.justification == 'C') x = indent + (room - line.width) / 2;
-    if (block.justification == 'R') x = block.width - line.width;
+    if (block.justification == 'C') x = indent + (room - width) / 2;
+    if (block.justification == 'R') x = block.width - width;
     setter.draw(painter, QPointF(x, top), line.text);
 }
 
@@ -192,14 +213,18 @@ void drawTextLine(QPainter& painter, const PrinterFont& font, QPointF topLeft, c
 double textWidth(const PrinterFont& font, const QString& text) { return TextSetter(font, {}).width(text); }
 
 void drawText(QPainter& painter, Placement placement, const PrinterFont& font, const FieldParameter& parameter,
-              const std::optional<FieldBlock>& block, const QString& text) {
+              const std::optional<FieldBlock>& block, const QString& text, const TextLimits& limits) {
     painter.save();
     const TextSetter setter(font, parameter);
     if (!block || setter.vertical()) {
-        const QSizeF size = setter.vertical() ? QSizeF(setter.cellWidth(), setter.depth(text))
-                                              : QSizeF(setter.width(text), setter.cellHeight());
-        beginField(painter, placement, size, QPointF(0, setter.baseline()));
-        setter.draw(painter, QPointF(0, 0), text);
+        // What lies beyond the label is never seen: it is not set either.
+        const QStringView shown = setter.within(text, limits.reach);
+        const QSizeF size = setter.vertical() ? QSizeF(setter.cellWidth(), setter.depth(shown))
+                                              : QSizeF(setter.width(shown), setter.cellHeight());
+        if (limits.ink(qint64(size.width() * size.height()))) {
+            beginField(painter, placement, size, QPointF(0, setter.baseline()));
+            setter.draw(painter, QPointF(0, 0), shown);
+        }
         painter.restore();
         return;
     }
@@ -211,6 +236,8 @@ void drawText(QPainter& painter, Placement placement, const PrinterFont& font, c
                QPointF(0, (shown - 1) * pitch + setter.baseline()));
     const size_t drawn = block->dropsExtraLines ? size_t(shown) : lines.size();
     for (size_t i = 0; i < drawn; ++i) {
+        // Lines beyond the last print over it, each taking its ink.
+        if (!limits.ink(qint64(std::min(lines[i].width, limits.reach) * setter.cellHeight()))) break;
         const int row = std::min(int(i), shown - 1);
         drawBlockLine(painter, setter, *block, lines[i], i == 0, row * pitch);
     }

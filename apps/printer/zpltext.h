@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "zplfield.h"
@@ -52,9 +53,17 @@ PrinterFont printerFont(const FontSettings& asked, const FontSettings& fallback,
 void drawTextLine(QPainter& painter, const PrinterFont& font, QPointF topLeft, const QString& text);
 double textWidth(const PrinterFont& font, const QString& text);
 
+// What a text field may draw: how far its characters can reach into the label (the rest
+// is never seen), and the ink each of its lines takes from the label's allowance (false:
+// no more).
+struct TextLimits {
+    double reach = 0;
+    std::function<bool(qint64 area)> ink;
+};
+
 // Draws a text field; text beyond a ^FB block's last line prints over that line, as on
 // the printer. Time grows with the length of the text, whatever the block.
 void drawText(QPainter& painter, Placement placement, const PrinterFont& font, const FieldParameter& parameter,
-              const std::optional<FieldBlock>& block, const QString& text);
+              const std::optional<FieldBlock>& block, const QString& text, const TextLimits& limits);
 
 }  // namespace virtualprinter
