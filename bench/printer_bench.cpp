@@ -135,7 +135,8 @@ BENCHMARK(HostileInput)->DenseRange(0, int(std::size(kHostile)) - 1)->Unit(bench
 
 // prelabel-printer itself, with or without its window, while senders write at once: a
 // 50 MB label, eight senders each leaving a nearly full buffer open, a never-ending
-// label, random bytes, and the largest label at 600 dpi. Its peak memory, target < 300 MB.
+// label, random bytes, 7 MB of words in a field block, and the largest label at 600 dpi
+// twenty times. Its peak memory, target < 300 MB.
 void PrinterProgramUnderHostileSenders(benchmark::State& state) {
     const bool window = state.range(0) == 1;
     state.SetLabel(window ? "window (offscreen)" : "--out folder");
@@ -174,6 +175,7 @@ void PrinterProgramUnderHostileSenders(benchmark::State& state) {
         for (int i = 0; i < 8; ++i) senders.emplace_back(send, "^XA^FD" + QByteArray(8 * 1024 * 1024 - 100, 'Y'), false);
         senders.emplace_back(send, "^XA^FD" + QByteArray(100 * 1024 * 1024, 'Z'), true);
         senders.emplace_back(send, randomBytes(8 * 1024 * 1024), true);
+        senders.emplace_back(send, "^XA^FO10,10^FB700,5^A0N,30,30^FD" + words(800000) + "^FS^XZ", true);
         for (int i = 0; i < 20; ++i) {
             senders.emplace_back(send, "^XA^PW9999^LL99999^FO0,0^GB2496,32000,2496^FS^FO0,0^FR^A0N,3000,3000^FDPICANHA^FS^XZ", true);
         }
