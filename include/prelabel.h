@@ -107,13 +107,13 @@ typedef void(PRELABEL_CALL *prelabel_LibExit_fn)(void);
  *   (NULL: OPERADOR), with the host's packages (KORVA.PKG_KORVA, ...) on it: a
  *   database file, ":memory:" (a private database that ends with the session), or a
  *   PostgreSQL server's database ("postgresql://..."; the server needs the orafce
- *   extension). With `demo` non-zero, a database without the host's objects gets them
- *   and the demo plant, as prelabel-host's demo database does; with `demo` zero a
- *   file that does not exist is refused. Returns the handle for DBSync, or NULL.
+ *   extension). A database without the host's objects gets them and the demo plant,
+ *   as with prelabel-host; `demo` zero refuses a database file that does not exist
+ *   instead of creating one. Returns the handle for DBSync, or NULL.
  * prelabel_hostdb_execute: runs one statement written in Oracle's dialect on a
  *   session opened here (DML, an anonymous block, a query whose rows are dropped),
- *   committed at once. Returns 0, or -1. Pass values the user typed only as constants that the
- *   host checked: the statement is run as written.
+ *   committed at once. Returns 0, or -1. The statement runs as written: put into it
+ *   no text a user typed that the host has not checked.
  * prelabel_hostdb_close: closes a session this library opened; call it after
  *   LibExit. NULL or an unknown handle is ignored.
  * prelabel_hostdb_error: the message of the last failure on this thread (UTF-8),
