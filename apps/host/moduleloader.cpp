@@ -18,9 +18,9 @@ Fn entry(void* library, const char* name) {
 ModuleLoader::ModuleLoader(const QString& path) {
     library_ = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library_) throw platform::Exception(QString::fromLocal8Bit(dlerror()));
-    DBSync = entry<DBSyncFn>(library_, "DBSync");
-    Ex_F_PreEtiqueta = entry<ExPreEtiquetaFn>(library_, "Ex_F_PreEtiqueta");
-    LibExit = entry<LibExitFn>(library_, "LibExit");
+    DBSync = entry<prelabel_DBSync_fn>(library_, "DBSync");
+    Ex_F_PreEtiqueta = entry<prelabel_Ex_F_PreEtiqueta_fn>(library_, "Ex_F_PreEtiqueta");
+    LibExit = entry<prelabel_LibExit_fn>(library_, "LibExit");
 }
 
 void ModuleLoader::finish() {

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
-
-#include "module/hostcall.h"
+#include <prelabel.h>
 
 // The module library and its three entry points; unloaded when this goes away after
 // finish().
@@ -14,13 +12,9 @@ public:
     ModuleLoader(const ModuleLoader&) = delete;
     ModuleLoader& operator=(const ModuleLoader&) = delete;
 
-    using DBSyncFn = HOST_CALL void (*)(std::int32_t, void*, std::int32_t);
-    using ExPreEtiquetaFn = HOST_CALL void (*)(std::int32_t, std::uint32_t);
-    using LibExitFn = HOST_CALL void (*)();
-
-    DBSyncFn DBSync = nullptr;
-    ExPreEtiquetaFn Ex_F_PreEtiqueta = nullptr;
-    LibExitFn LibExit = nullptr;
+    prelabel_DBSync_fn DBSync = nullptr;
+    prelabel_Ex_F_PreEtiqueta_fn Ex_F_PreEtiqueta = nullptr;
+    prelabel_LibExit_fn LibExit = nullptr;
 
     // Calls LibExit; the library is unloaded on destruction only after it returned.
     void finish();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -42,6 +43,45 @@ TEST(MessageBoxTest, TheRealBoxClosesWithEnterOnItsDefaultButton) {
         QTest::keyClick(box, Qt::Key_Return);
     });
     EXPECT_EQ(MessageDlg(QStringLiteral("Data/hora"), MsgDlgType::mtWarning, {MsgDlgBtn::mbOK}), mrOk);
+}
+
+}  // namespace
+
+namespace {
+
+// A window that lets events through while it is being shown, as the module's windows do
+// while they load.
+class PumpingDialog : public QDialog {
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST(ModalTest, AWindowClosedWhileItIsBeingShownEndsItsModalRun) {
+    PumpingDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] { dialog.done(QDialog::Accepted); });
+    // Breaks a run that missed the close, so a failure ends instead of hanging the test.
+    bool hung = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        hung = true;
+        dialog.show();
+        dialog.reject();
+    });
+    watchdog.start(3000);
+    EXPECT_EQ(execModal(dialog), QDialog::Accepted);
+    EXPECT_FALSE(hung);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(ModalTest, TheRunEndsWithTheDialogsResultAndLeavesItNonModal) {
+    QDialog dialog;
+    QTimer::singleShot(20, &dialog, [&] { dialog.done(7); });
+    EXPECT_EQ(execModal(dialog), 7);
+    EXPECT_FALSE(dialog.testAttribute(Qt::WA_ShowModal));
 }
 
 }  // namespace
