@@ -3,12 +3,11 @@
 #include <QFile>
 #include <stdexcept>
 
-#include "labeldrawing.h"
 #include "labelimage.h"
 
 namespace virtualprinter {
 
-LabelFolder::LabelFolder(const QString& path, int dpi) : dir_(path), dpi_(dpi) {
+LabelFolder::LabelFolder(const QString& path, int dpi) : dir_(path), printer_(dpi) {
     if (!dir_.mkpath(QStringLiteral("."))) throw std::runtime_error("cannot create the folder " + path.toStdString());
 }
 
@@ -18,11 +17,14 @@ QString LabelFolder::write(const ReceivedLabel& label) {
     if (!zpl.open(QIODevice::WriteOnly) || zpl.write(label.zpl) != label.zpl.size()) {
         throw std::runtime_error("cannot write " + zpl.fileName().toStdString());
     }
-    const LabelDrawing drawing = drawLabel(label.zpl, dpi_);
-    const QString png = dir_.filePath(name + QStringLiteral(".png"));
-    saveLabelImage(drawing, png);
-    QString line = name + QStringLiteral("  ") + describe(label, dpi_);
-    for (const QString& note : drawing.notes) line += QStringLiteral("  [") + note + QLatin1Char(']');
+    const PrintedJob job = printer_.take(label);
+    QString line = name + QStringLiteral("  ") + describe(job, printer_.dpi());
+    const LabelDrawing drawing = printer_.draw(job);
+    if (!drawing.image.isNull()) saveLabelImage(drawing, dir_.filePath(name + QStringLiteral(".png")));
+    for (const QString& note : drawing.notes) {
+        // A refused job's line says it already.
+        if (!line.endsWith(note)) line += QStringLiteral("  [") + note + QLatin1Char(']');
+    }
     return line;
 }
 

@@ -2,12 +2,13 @@
 
 #include <QDir>
 
-#include "receivedlabel.h"
+#include "labelprinter.h"
 
 namespace virtualprinter {
 
-// Keeps every label in a folder, numbered from 0001 in arrival order: the drawing as
-// NNNN.png (one bit per dot, copies and notes in its text fields) and the bytes as NNNN.zpl.
+// Keeps every job in a folder, numbered from 0001 in arrival order: its bytes as
+// NNNN.zpl and, for a label that prints, its drawing as NNNN.png (one bit per dot, copies
+// and notes in its text fields). Each drawing is freed once written.
 class LabelFolder {
 public:
     // Creates the folder when missing. Throws std::runtime_error when it cannot.
@@ -18,7 +19,7 @@ public:
 
 private:
     QDir dir_;
-    int dpi_;
+    LabelPrinter printer_;
     int count_ = 0;
 };
 

@@ -8,7 +8,7 @@ namespace virtualprinter {
 
 namespace {
 
-QFont bundledFont(int pixelSize) {
+QFont bundledFont(double pixelSize) {
     static const QString family = [] {
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/virtualprinter/fonts/DejaVuSansCondensed-Bold.ttf"));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -18,7 +18,7 @@ QFont bundledFont(int pixelSize) {
     QFont font(family);
     // The family also has other faces (possibly installed on the machine): ask for this one.
     font.setStyleName(QStringLiteral("Condensed Bold"));
-    font.setPixelSize(std::max(1, pixelSize));
+    font.setPixelSize(std::max(1, qRound(pixelSize)));
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -26,15 +26,15 @@ QFont bundledFont(int pixelSize) {
 
 }  // namespace
 
-LabelFace::LabelFace(int heightDots, int widthDots)
-    : font_(bundledFont(heightDots)), metrics_(font_), stretch_(double(std::max(1, widthDots)) / std::max(1, heightDots)) {}
+LabelFace::LabelFace(double pixelSize, double stretch)
+    : font_(bundledFont(pixelSize)), metrics_(font_), stretch_(stretch > 0 ? stretch : 1) {}
 
-void LabelFace::draw(QPainter& painter, QPointF origin, const QString& text) const {
+void LabelFace::draw(QPainter& painter, QPointF origin, QStringView text) const {
     painter.save();
     painter.setFont(font_);
     painter.translate(origin);
     painter.scale(stretch_, 1);
-    painter.drawText(QPointF(0, 0), text);
+    painter.drawText(QPointF(0, 0), text.toString());
     painter.restore();
 }
 

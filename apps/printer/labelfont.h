@@ -6,19 +6,20 @@
 
 namespace virtualprinter {
 
-// The printer's scalable font (^A0): a bundled open font, the same on every machine,
-// at a cell height in dots and stretched to a character width in dots (width equal to
-// height keeps its own proportions), drawn without smoothing as a thermal head prints.
-// Needs the GUI application object.
+// The bundled open font that stands for every printer font: the same on every machine,
+// at a pixel size and stretched sideways by a factor, drawn without smoothing as a
+// thermal head prints. Needs the GUI application object.
 class LabelFace {
 public:
-    LabelFace(int heightDots, int widthDots);
+    LabelFace(double pixelSize, double stretch);
 
-    double advance(const QString& text) const { return metrics_.horizontalAdvance(text) * stretch_; }
-    double ascent() const { return metrics_.ascent(); }
-    double height() const { return metrics_.height(); }
+    // Its capital letters stand this share of the pixel size tall.
+    static constexpr double kCapHeight = 0.73;
+
+    double advance(QChar c) const { return metrics_.horizontalAdvance(c) * stretch_; }
+    double advance(QStringView text) const { return metrics_.horizontalAdvance(text.toString()) * stretch_; }
     // Draws `text` with its baseline starting at `origin`.
-    void draw(QPainter& painter, QPointF origin, const QString& text) const;
+    void draw(QPainter& painter, QPointF origin, QStringView text) const;
 
 private:
     QFont font_;

@@ -2,27 +2,48 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <optional>
 #include <vector>
 
 namespace virtualprinter {
 
-// Splits what one sender writes into formats (^XA … ^XZ, bytes kept as sent) and notes
-// the host status queries (~HS) among them. A format may arrive in any number of pieces.
+// One job as the printer takes it from a sender: a format (^XA … ^XZ) or a download
+// sent outside a format (~DG), bytes kept as sent. A job larger than the printer's
+// buffer keeps only its start and its size.
+struct StreamJob {
+    QByteArray bytes;
+    qint64 refusedSize = 0;  // the whole job's size when it was refused, else 0
+
+    bool operator==(const StreamJob&) const = default;
+};
+
+// Splits what one sender writes into jobs and notes the host status queries (~HS) among
+// them. A job may arrive in any number of pieces; binary graphic data (^GFB) is skipped
+// by its count, whatever bytes it holds. What it keeps never passes kMaxFormatBytes.
 class LabelStream {
 public:
     struct Arrived {
-        std::vector<QByteArray> formats;
+        std::vector<StreamJob> jobs;
         int statusQueries = 0;
     };
 
     Arrived feed(QByteArrayView bytes);
-    // The bytes of a format begun and not yet ended (empty when there is none).
-    QByteArray unfinished() const;
+    // The job begun and not yet ended, if any.
+    std::optional<StreamJob> unfinished() const;
 
 private:
-    QByteArray pending_;  // from the start of an open format, or the bytes not yet scanned
-    qsizetype scanned_ = 0;
-    bool inFormat_ = false;
+    enum class State { Outside, Format, Download };
+    bool step(Arrived& arrived);
+    void begin(State state, qsizetype at);
+    void end(qsizetype at, Arrived& arrived);
+    bool skipBinaryGraphic(qsizetype at);
+
+    State state_ = State::Outside;
+    QByteArray pending_;     // the open job from its start (or its start only, once refused), or unscanned bytes
+    qsizetype scanned_ = 0;  // bytes of pending_ already looked at
+    qint64 size_ = 0;        // the open job's size so far
+    bool refused_ = false;
+    qint64 binaryLeft_ = 0;  // bytes of binary graphic data still to pass over
 };
 
 }  // namespace virtualprinter

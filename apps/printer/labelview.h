@@ -5,8 +5,11 @@
 
 #include "labeldrawing.h"
 
+class LabelCanvas;
+
 // A label drawn at its real size on the screen, times a zoom factor, with what the
-// printer could not draw listed under it.
+// printer could not draw listed under it. Whatever the label's size and the zoom, it
+// keeps at most a reduced copy of the label and paints only what is in view.
 class LabelView : public QScrollArea {
     Q_OBJECT
 public:
@@ -23,6 +26,6 @@ private:
     int dpi_;
     double zoom_ = 1.0;
     virtualprinter::LabelDrawing drawing_;
-    QLabel* picture_;
+    LabelCanvas* picture_;
     QLabel* notes_;
 };

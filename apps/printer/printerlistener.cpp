@@ -7,16 +7,20 @@
 
 #include "hoststatus.h"
 #include "labelstream.h"
+#include "printerlimits.h"
 
 namespace virtualprinter {
 
 namespace internal {
 
+// What a socket buffers before the port reads it; a full buffer holds the sender back.
+constexpr qint64 kSocketBuffer = 256 * 1024;
+
 // Lives on the listener's thread.
 class Connections : public QObject {
     Q_OBJECT
 public:
-    explicit Connections(int labelLengthDots) : labelLengthDots_(labelLengthDots) {
+    Connections(int labelLengthDots, std::atomic<qint64>& waiting) : labelLengthDots_(labelLengthDots), waiting_(waiting) {
         connect(&server_, &QTcpServer::newConnection, this, &Connections::accept);
     }
 
@@ -25,45 +29,73 @@ public:
     }
     QString error() const { return server_.errorString(); }
 
+    // Reads again what waited while too much was waiting to be handled.
+    void resume() {
+        for (const auto& [socket, stream] : streams_) read(socket);
+    }
+
 signals:
     void received(const virtualprinter::ReceivedLabel& label);
 
 private:
     void accept() {
-        while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        while (streams_.size() < size_t(kMaxConnections)) {
+            QTcpSocket* socket = server_.nextPendingConnection();
+            if (!socket) break;
+            socket->setReadBufferSize(kSocketBuffer);
             streams_[socket];
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] { finish(socket); });
+            // A sender that waited for its turn may have written, or left, already.
+            if (socket->state() != QAbstractSocket::ConnectedState) {
+                QMetaObject::invokeMethod(this, [this, socket] { finish(socket); }, Qt::QueuedConnection);
+            } else if (socket->bytesAvailable() > 0) {
+                QMetaObject::invokeMethod(this, [this, socket] { read(socket); }, Qt::QueuedConnection);
+            }
         }
+        if (streams_.size() >= size_t(kMaxConnections)) server_.pauseAccepting();
     }
 
     void read(QTcpSocket* socket) {
-        const LabelStream::Arrived arrived = streams_[socket].feed(socket->readAll());
-        for (const QByteArray& format : arrived.formats) emit received({QDateTime::currentDateTime(), format, true});
+        const auto stream = streams_.find(socket);
+        if (stream == streams_.end() || waiting_ > kMaxBytesWaiting) return;
+        const LabelStream::Arrived arrived = stream->second.feed(socket->readAll());
+        for (const StreamJob& job : arrived.jobs) emitJob(job, true);
         for (int i = 0; i < arrived.statusQueries; ++i) socket->write(hostStatusReply(labelLengthDots_));
     }
 
     void finish(QTcpSocket* socket) {
-        read(socket);
-        const QByteArray rest = streams_[socket].unfinished();
-        if (!rest.isEmpty()) emit received({QDateTime::currentDateTime(), rest, false});
-        streams_.erase(socket);
+        const auto stream = streams_.find(socket);
+        if (stream == streams_.end()) return;
+        // What the socket still buffers is read whatever waits: the sender is gone.
+        const LabelStream::Arrived arrived = stream->second.feed(socket->readAll());
+        for (const StreamJob& job : arrived.jobs) emitJob(job, true);
+        if (const auto rest = stream->second.unfinished()) emitJob(*rest, false);
+        streams_.erase(stream);
         socket->deleteLater();
+        server_.resumeAccepting();
+        accept();
+    }
+
+    void emitJob(const StreamJob& job, bool complete) {
+        waiting_ += job.bytes.size();
+        emit received({QDateTime::currentDateTime(), job.bytes, complete, job.refusedSize});
     }
 
     QTcpServer server_{this};  // a child, so it moves to the thread with this object
     int labelLengthDots_;
+    std::atomic<qint64>& waiting_;
     std::map<QTcpSocket*, LabelStream> streams_;
 };
 
 }  // namespace internal
 
 PrinterListener::PrinterListener(quint16 port, int labelLengthDots, QObject* parent)
-    : QObject(parent), connections_(new internal::Connections(labelLengthDots)) {
+    : QObject(parent), connections_(new internal::Connections(labelLengthDots, waiting_)) {
     qRegisterMetaType<ReceivedLabel>();
     connections_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, connections_, &QObject::deleteLater);
-    connect(connections_, &internal::Connections::received, this, &PrinterListener::labelReceived);
+    connect(connections_, &internal::Connections::received, this, &PrinterListener::deliver);
     thread_.start();
     QString error;
     QMetaObject::invokeMethod(
@@ -83,6 +115,14 @@ PrinterListener::PrinterListener(quint16 port, int labelLengthDots, QObject* par
 PrinterListener::~PrinterListener() {
     thread_.quit();
     thread_.wait();
+}
+
+void PrinterListener::deliver(const ReceivedLabel& label) {
+    emit labelReceived(label);
+    const qint64 before = waiting_.fetch_sub(label.zpl.size());
+    if (before > kMaxBytesWaiting && before - label.zpl.size() <= kMaxBytesWaiting) {
+        QMetaObject::invokeMethod(connections_, &internal::Connections::resume, Qt::QueuedConnection);
+    }
 }
 
 }  // namespace virtualprinter

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QThread>
+#include <atomic>
 
 #include "receivedlabel.h"
 
@@ -13,7 +14,9 @@ class Connections;
 
 // A raw label printer port on 127.0.0.1. It serves its senders on a thread of its own so
 // that drawing never holds one up: it reads what arrives at once, answers ~HS, and closes
-// a connection when its sender does. Connections are taken one after another, any number.
+// a connection when its sender does. It serves kMaxConnections senders at a time (the
+// next wait to be taken), and stops reading while kMaxBytesWaiting of jobs wait to be
+// handled, so that what it holds stays bounded whatever is sent.
 class PrinterListener : public QObject {
     Q_OBJECT
 public:
@@ -25,12 +28,16 @@ public:
     quint16 port() const { return port_; }
 
 signals:
-    // Each format in arrival order, on the thread that made the listener.
+    // Each job (a format, or a download sent outside one) in arrival order, on the thread
+    // that made the listener. A job counts as handled when the connected slots return.
     void labelReceived(const virtualprinter::ReceivedLabel& label);
 
 private:
+    void deliver(const virtualprinter::ReceivedLabel& label);
+
     QThread thread_;
     internal::Connections* connections_;
+    std::atomic<qint64> waiting_{0};
     quint16 port_ = 0;
 };
 

@@ -4,8 +4,10 @@
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <functional>
 
@@ -19,11 +21,13 @@ using namespace virtualprinter;
 namespace {
 
 constexpr double kZoomStep = 1.25;
+// A long format shows its start: the text box would take long to lay out the rest.
+constexpr qsizetype kShownZplBytes = 64 * 1024;
 
 }  // namespace
 
 PrinterWindow::PrinterWindow(quint16 port, int dpi, QWidget* parent)
-    : QMainWindow(parent), port_(port), dpi_(dpi), list_(new QListWidget), view_(new LabelView(dpi)),
+    : QMainWindow(parent), port_(port), dpi_(dpi), labels_(dpi), list_(new QListWidget), view_(new LabelView(dpi)),
       zpl_(new QPlainTextEdit) {
     setWindowTitle(QStringLiteral("Virtual label printer — tcp://127.0.0.1:%1, %2 dpi").arg(port).arg(dpi));
     zpl_->setReadOnly(true);
@@ -49,24 +53,36 @@ PrinterWindow::PrinterWindow(quint16 port, int dpi, QWidget* parent)
         connectGuarded(tools->addAction(caption), &QAction::triggered, this, [handler](bool) { handler(); });
     }
     connectGuarded(list_, &QListWidget::currentRowChanged, this, [this](int row) { select(row); });
-    resize(1280, 800);
+    resize(QSize(1280, 800).boundedTo(screen()->availableGeometry().size()));
     updateStatus();
 }
 
 void PrinterWindow::addLabel(const ReceivedLabel& label) {
     // The newest label is shown unless the operator is looking at an older one.
     const bool followNewest = list_->currentRow() == list_->count() - 1;
-    labels_.push_back(label);
-    list_->addItem(describe(label, dpi_));
+    const int dropped = labels_.add(label);
+    for (int i = 0; i < dropped; ++i) delete list_->takeItem(0);
+    list_->addItem(labels_.line(labels_.size() - 1));
     if (followNewest) list_->setCurrentRow(list_->count() - 1);
     updateStatus();
 }
 
-void PrinterWindow::select(int row) {
-    if (row < 0 || row >= int(labels_.size())) return;
-    const ReceivedLabel& label = labels_[size_t(row)];
-    view_->setDrawing(drawLabel(label.zpl, dpi_));
-    zpl_->setPlainText(QString::fromUtf8(label.zpl));
+// Labels that arrive in a burst are drawn once, the last selected.
+void PrinterWindow::select(int) {
+    if (drawPending_) return;
+    drawPending_ = true;
+    QTimer::singleShot(0, this, [this] { platform::ui::guarded(this, [this] { drawSelected(); }); });
+}
+
+void PrinterWindow::drawSelected() {
+    drawPending_ = false;
+    const int row = list_->currentRow();
+    if (row < 0 || row >= labels_.size()) return;
+    view_->setDrawing(labels_.draw(row));
+    const QByteArray& zpl = labels_.job(row).label.zpl;
+    QString text = QString::fromUtf8(zpl.left(kShownZplBytes));
+    if (zpl.size() > kShownZplBytes) text += QStringLiteral("\n… %1 bytes more").arg(zpl.size() - kShownZplBytes);
+    zpl_->setPlainText(text);
 }
 
 void PrinterWindow::saveAsPng() {
@@ -78,8 +94,10 @@ void PrinterWindow::saveAsPng() {
 }
 
 void PrinterWindow::updateStatus() {
-    statusBar()->showMessage(QStringLiteral("Listening on tcp://127.0.0.1:%1 at %2 dpi — %3 label(s) received")
-                                 .arg(port_)
-                                 .arg(dpi_)
-                                 .arg(labels_.size()));
+    QString status = QStringLiteral("Listening on tcp://127.0.0.1:%1 at %2 dpi — %3 label(s) received")
+                         .arg(port_)
+                         .arg(dpi_)
+                         .arg(labels_.received());
+    if (labels_.received() > labels_.size()) status += QStringLiteral(", the newest %1 kept").arg(labels_.size());
+    statusBar()->showMessage(status);
 }

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <QMainWindow>
-#include <vector>
 
-#include "receivedlabel.h"
+#include "labelhistory.h"
 
 class LabelView;
 class QListWidget;
 class QPlainTextEdit;
 
 // The printer on the desk: the labels received (time, size, copies), the selected one
-// drawn at its real size and zoomable, and its ZPL beside it.
+// drawn at its real size and zoomable, and its ZPL beside it. It keeps the newest labels
+// within the history's bounds.
 class PrinterWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -20,12 +20,14 @@ public:
 
 private:
     void select(int row);
+    void drawSelected();
     void saveAsPng();
     void updateStatus();
 
     quint16 port_;
     int dpi_;
-    std::vector<virtualprinter::ReceivedLabel> labels_;
+    virtualprinter::LabelHistory labels_;
+    bool drawPending_ = false;
     QListWidget* list_;
     LabelView* view_;
     QPlainTextEdit* zpl_;

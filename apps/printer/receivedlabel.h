@@ -3,19 +3,16 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QMetaType>
-#include <QString>
 
 namespace virtualprinter {
 
-// One format as a sender wrote it.
+// One job as a sender wrote it: a format, or a download sent outside one.
 struct ReceivedLabel {
     QDateTime time;
     QByteArray zpl;
-    bool complete = true;  // false when the sender closed before ^XZ
+    bool complete = true;    // false when the sender closed before ^XZ
+    qint64 refusedSize = 0;  // a job larger than the printer's buffer: its size (zpl holds its start)
 };
-
-// "10:15:02  100 × 70 mm  3 copies", as the printer's list shows a label.
-QString describe(const ReceivedLabel& label, int dpi);
 
 }  // namespace virtualprinter
 

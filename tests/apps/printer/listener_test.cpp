@@ -4,10 +4,12 @@
 #include <QElapsedTimer>
 #include <arpa/inet.h>
 #include <functional>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "printerlimits.h"
 #include "printerlistener.h"
 
 using virtualprinter::PrinterListener;
@@ -17,12 +19,12 @@ namespace {
 
 constexpr int kLengthDots = 1200;
 
-// A blocking sender on 127.0.0.1 whose sends and reads fail after ten seconds instead of
-// hanging, so a printer that stops reading fails the test.
+// A blocking sender on 127.0.0.1 whose sends and reads fail after ten seconds (or as
+// told) instead of hanging, so a printer that stops reading fails the test.
 class Sender {
 public:
-    explicit Sender(quint16 port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        const timeval limit{10, 0};
+    explicit Sender(quint16 port, time_t seconds = 10) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        const timeval limit{seconds, 0};
         ::setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
         ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         sockaddr_in address{};
@@ -82,10 +84,10 @@ protected:
                          [this](const ReceivedLabel& label) { received.push_back(label); });
     }
 
-    bool waitForLabels(size_t count) {
+    bool waitForLabels(size_t count, qint64 milliseconds = 30000) {
         QElapsedTimer clock;
         clock.start();
-        while (received.size() < count && clock.elapsed() < 30000) {
+        while (received.size() < count && clock.elapsed() < milliseconds) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         return received.size() == count;
@@ -162,6 +164,48 @@ TEST_F(Printer, NeverHoldsUpASenderWhileItsWindowIsBusy) {
     EXPECT_TRUE(sender.closedByPrinter());
     ASSERT_TRUE(waitForLabels(kFormats));
     EXPECT_EQ(received.back().zpl, format);
+}
+
+TEST_F(Printer, ASenderThatNeverEndsItsLabelHoldsUpNoOther) {
+    Sender stalled(listener.port());
+    ASSERT_TRUE(stalled.send("^XA^FO10,10^A0N,30,30^FD" + QByteArray(100000, 'X')));
+    Sender other(listener.port());
+    ASSERT_TRUE(other.send("^XA^FDOUTRO^FS^XZ"));
+    ASSERT_TRUE(waitForLabels(1));
+    EXPECT_EQ(received[0].zpl, "^XA^FDOUTRO^FS^XZ");
+    other.finish();
+    stalled.finish();
+    ASSERT_TRUE(waitForLabels(2));
+    EXPECT_FALSE(received[1].complete);
+}
+
+TEST_F(Printer, ServesAFixedNumberOfSendersAtOnceAndTheNextWhenOneLeaves) {
+    std::vector<std::unique_ptr<Sender>> open;
+    for (int i = 0; i < virtualprinter::kMaxConnections; ++i) {
+        open.push_back(std::make_unique<Sender>(listener.port()));
+        ASSERT_TRUE(open.back()->send("^XA^FDABERTO"));
+    }
+    Sender waiting(listener.port());
+    ASSERT_TRUE(waiting.send("^XA^FDESPERA^FS^XZ"));
+    EXPECT_FALSE(waitForLabels(1, 500));
+    open.front()->finish();
+    ASSERT_TRUE(waitForLabels(2));
+    EXPECT_EQ(received[1].zpl, "^XA^FDESPERA^FS^XZ");
+    waiting.finish();
+}
+
+TEST_F(Printer, StopsReadingWhileTooMuchWaitsToBeHandledAndGoesOnAfterwards) {
+    // Far more than may wait, sent while this thread handles nothing: the printer stops
+    // reading, so the sender cannot write it all.
+    const QByteArray format = "^XA^FO10,10^A0N,30,30^FD" + QByteArray(1 << 20, 'X') + "^FS^XZ";
+    const int formats = int(3 * virtualprinter::kMaxBytesWaiting / format.size());
+    Sender sender(listener.port(), 3);
+    int sent = 0;
+    while (sent < formats && sender.send(format)) ++sent;
+    EXPECT_LT(sent, formats);
+    // Once handled, what was read arrives, every format whole.
+    ASSERT_TRUE(waitForLabels(size_t(sent)));
+    for (const ReceivedLabel& label : received) EXPECT_EQ(label.zpl, format);
 }
 
 TEST(PrinterPort, ABusyPortIsReported) {
