@@ -124,6 +124,14 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner)
     Imprime1 = menuItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P), B_Print);
     N2 = PopupMenu1->addSeparator();
     Sair1 = menuItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4), B_Sair);
+    // The menu offers what the tool bar shows, under the caption the button has now.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        for (const auto& [item, button] : menuButtons_) {
+            item->setVisible(!button->isHidden());
+            item->setEnabled(button->isEnabled());
+            item->setText(button->text());
+        }
+    });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
@@ -159,7 +167,11 @@ QAction* TF_EntryGrid5::menuItem(const QString& name, const QString& caption, co
     item->setObjectName(name);
     item->setShortcut(shortcut);
     addAction(item);  // the shortcut works while the menu is closed
-    connect(item, &QAction::triggered, button, &QToolButton::click);
+    // A button the window hid or disabled is not there to press, by menu or by key.
+    connect(item, &QAction::triggered, button, [button] {
+        if (!button->isHidden()) button->click();
+    });
+    menuButtons_.emplace_back(item, button);
     return item;
 }
 

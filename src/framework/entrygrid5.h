@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "framework/form.h"
 #include "platform/db/query.h"
 #include "platform/ui/datagrid.h"
@@ -80,4 +83,5 @@ private:
     void sortBy(platform::db::Query& query, const QString& fieldName, const QString& direction);
 
     QWidget* client_;
+    std::vector<std::pair<QAction*, QToolButton*>> menuButtons_;
 };

@@ -22,7 +22,8 @@ TF_Global_Form5::TF_Global_Form5(QWidget* owner) : TForm(owner) {
     Panel_Separator_1 = new QFrame(ToolBar1);
     Panel_Separator_1->setObjectName(QStringLiteral("Panel_Separator_1"));
     Panel_Separator_1->setFixedWidth(1);
-    ToolBar1->layout()->addWidget(Panel_Separator_1);
+    // The bar's first item: buttons added later go after it and before the closing stretch.
+    static_cast<QBoxLayout*>(ToolBar1->layout())->insertWidget(0, Panel_Separator_1);
     client_ = new QWidget(this);
     layout->addWidget(client_, 1);
     // Single border: the window keeps the size it was given.

@@ -60,12 +60,16 @@ void buildHeader(Band& band, int width) {
     band.lines.push_back({QStringLiteral("ppLine3"), px(37.3), true});
 }
 
+// Each value keeps half a millimetre clear on either side of its column, so a
+// right-aligned value never reads as one word with the next column's.
+constexpr double kInset = 0.5;
+
 void buildDetail(Band& band) {
     band.name = QStringLiteral("ppDetailBand1");
     band.height = px(3.7);
     for (const Column& c : kColumns) {
         Item item = text("ppDBText", ItemKind::Field, QString::fromLatin1(c.field),
-                         QRect(px(c.left), 0, px(c.width), px(3.7)), arial(8), c.alignment);
+                         QRect(px(c.left + kInset), 0, px(c.width - 2 * kInset), px(3.7)), arial(8), c.alignment);
         item.stretch = QByteArray(c.field) == "DESCRICAO_ERRO";
         band.items.push_back(item);
     }

@@ -78,6 +78,8 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
     Fechar1->setShortcut(QKeySequence(Qt::Key_Return));
     Fechar1->setShortcutContext(Qt::WidgetShortcut);
+    // The toolkit would name the key in English beside the caption.
+    Fechar1->setShortcutVisibleInContextMenu(false);
     Memo1->addAction(Fechar1);
     // Enter in the message area closes the dialog also while its window is not the active one.
     Memo1->installEventFilter(this);

@@ -26,6 +26,8 @@ namespace {
 
 const QString kSemPorta = QStringLiteral("A porta de impressão não foi selecionada!");
 const QString kNumber = QStringLiteral(",0");
+const QString kSemLinhas = QStringLiteral(
+    "Nenhuma linha de produção ativa, com esteira automatizada, está atribuída a este usuário.");
 
 // The lines the user may work on: active, with an automated conveyor, of a permitted
 // company and assigned to the database user.
@@ -175,6 +177,8 @@ TF_PreEtiqueta::TF_PreEtiqueta(QWidget* owner) : TF_EntryGrid5(owner), DS_Linha(
     DBLookupComboBox1->setMinimumWidth(280);
     DBLookupComboBox1->setListSource(DS_Linha);
     connect(DBLookupComboBox1, &platform::ui::DBLookupComboBox::closeUp, this, [this] { DBLookupComboBox1CloseUp(); });
+    connect(DBLookupComboBox1, &platform::ui::DBLookupComboBox::chosenWithoutList, this,
+            [this] { linhaMudouPeloTeclado(); });
     Label1 = label(Panel1, "Label1", QStringLiteral("Porta"));
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -184,7 +188,11 @@ TF_PreEtiqueta::TF_PreEtiqueta(QWidget* owner) : TF_EntryGrid5(owner), DS_Linha(
                          QStringLiteral("COM3"), QStringLiteral("COM4")});
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setMinimumWidth(180);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label20, DBLookupComboBox1, Label1, ComboBox1}) choices->addWidget(w);
+    noLinesHint = label(Panel1, "noLinesHint", kSemLinhas);
+    noLinesHint->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+    noLinesHint->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{Label20, DBLookupComboBox1, Label1, ComboBox1, noLinesHint})
+        choices->addWidget(w);
     choices->addStretch();
 
     cxGrid1DBTableView1 = new platform::ui::GridTableView(ClientArea());
@@ -199,9 +207,11 @@ TF_PreEtiqueta::TF_PreEtiqueta(QWidget* owner) : TF_EntryGrid5(owner), DS_Linha(
     }
     cxGrid1DBTableView1Column2->setVisible(false);
     cxGrid1DBTableView1Column2->setGroupIndex(0);
+    cxGrid1DBTableView1Column3->setFillsSpace(true);
     cxGrid1DBTableView1ID_TABELA_PCP->setGroupIndex(1);
     cxGrid1DBTableView1->setEditing(false);
     prelabel::applyGridLook(*cxGrid1DBTableView1);
+    cxGrid1DBTableView1->setGroupByBox(true);
     cxGrid1DBTableView1->setDataSource(DS_MainTable);
 
     auto* layout = new QVBoxLayout(ClientArea());
@@ -212,13 +222,11 @@ TF_PreEtiqueta::TF_PreEtiqueta(QWidget* owner) : TF_EntryGrid5(owner), DS_Linha(
 
     B_Pesquisa_Principal->show();
     B_Filtro->setEnabled(false);
-    siLang_F_EntryGrid5->addProperty(this, "windowTitle", {QStringLiteral("Pré Etiqueta"), QStringLiteral("Pre Etiqueta"),
-                                                           QStringLiteral("Pre-label")});
+    // Captions of this window have no translation: they read the same in every language.
+    siLang_F_EntryGrid5->addProperty(this, "windowTitle", {QStringLiteral("Pré Etiqueta")});
     const std::pair<QToolButton*, QStringList> captions[] = {
-        {B_Pesquisa_Principal,
-         {QStringLiteral("Etiqueta Produto"), QStringLiteral("Etiqueta Producto"), QStringLiteral("Product Label")}},
-        {B_Filtro,
-         {QStringLiteral("Etiqueta Quantidade"), QStringLiteral("Etiqueta Cantidad"), QStringLiteral("Quantity Label")}},
+        {B_Pesquisa_Principal, {QStringLiteral("Etiqueta Produto")}},
+        {B_Filtro, {QStringLiteral("Etiqueta Quantidade")}},
     };
     for (const auto& [button, texts] : captions) {
         siLang_F_EntryGrid5->addProperty(button, "text", texts);
@@ -285,6 +293,7 @@ void TF_PreEtiqueta::FormShow() {
     Q_Empresa.Open();
     Q_Empresa.First();
     DBLookupComboBox1->setKeyValue(Q_Empresa.FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).Value());
+    noLinesHint->setVisible(Q_Empresa.IsEmpty());
     mostraOrdemProducao();
     habilitaEtiquetaQuantidade();
     resize(670, height());
@@ -300,8 +309,17 @@ void TF_PreEtiqueta::DBLookupComboBox1CloseUp() {
     if (B_Localiza->isEnabled()) B_Localiza->click();
 }
 
+void TF_PreEtiqueta::linhaMudouPeloTeclado() {
+    habilitaEtiquetaQuantidade();
+    if (B_Localiza->isEnabled()) carregaSaldo();
+}
+
 void TF_PreEtiqueta::B_LocalizaClick() {
     TF_EntryGrid5::B_LocalizaClick();
+    carregaSaldo();
+}
+
+void TF_PreEtiqueta::carregaSaldo() {
     MainTable.Close();
     MainTable.ParamByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinhaProducao());
     MainTable.Open();

@@ -37,6 +37,8 @@ public:
     QComboBox* ComboBox1;
     QLabel* Label1;
     platform::ui::GridColumn* cxGrid1DBTableView1ID_TABELA_PCP;
+    // Says why the window is empty when the user has no line to work on.
+    QLabel* noLinesHint;
 
     // The port typed here, as every label request carries it.
     QString portaImpressora() const;
@@ -46,6 +48,9 @@ public:
     void FormShow() override;
     void Q_EmpresaAfterScroll();
     void DBLookupComboBox1CloseUp();
+    // The line changed with the list closed: the same as a choice in the list, but the
+    // focus stays on the line list so the next arrow key moves on.
+    void linhaMudouPeloTeclado();
     void B_LocalizaClick() override;
     void B_Pesquisa_PrincipalClick() override;
     void B_FiltroClick() override;
@@ -56,6 +61,7 @@ private:
     bool linhaUsa(const QString& ajuste);
     void mostraOrdemProducao();
     void habilitaEtiquetaQuantidade();
+    void carregaSaldo();
     // Shows the message and stops silently when no port was given.
     void exigePorta();
 };

@@ -132,11 +132,10 @@ void TF_PreEtiquetaProduto::buildToolBar() {
     B_Pesquisa_Principal->setEnabled(false);
     B_Print->setText(QStringLiteral("&Imprimir"));
     B_Print->setEnabled(false);
-    siLang_F_EntryGrid5->addProperty(this, "windowTitle",
-                                     {QStringLiteral("Pré Etiqueta Produto"), QStringLiteral("Pre Etiqueta Producto"),
-                                      QStringLiteral("Product Pre-label")});
-    siLang_F_EntryGrid5->addProperty(B_Print, "text",
-                                     {QStringLiteral("&Imprimir"), QStringLiteral("&Imprimir"), QStringLiteral("&Print")});
+    // The caption and title of this window have no translation: they read the same in
+    // every language.
+    siLang_F_EntryGrid5->addProperty(this, "windowTitle", {QStringLiteral("Pré Etiqueta Produto")});
+    siLang_F_EntryGrid5->addProperty(B_Print, "text", {QStringLiteral("&Imprimir")});
 }
 
 void TF_PreEtiquetaProduto::buildProgrammePanel() {
@@ -202,8 +201,11 @@ void TF_PreEtiquetaProduto::buildProductGrid() {
     cxGrid1DBTableView1Column1->setCheckBox(Variant(1), Variant(0));
     cxGrid1DBTableView1Column3->setVisible(false);
     cxGrid1DBTableView1Column3->setGroupIndex(0);
+    cxGrid1DBTableView1Column4->setFillsSpace(true);
     prelabel::applyGridLook(*cxGrid1DBTableView1);
     cxGrid1DBTableView1->setEditing(true);
+    cxGrid1DBTableView1->setGoToNextCellOnEnter(true);
+    cxGrid1DBTableView1->setGroupByBox(true);
     cxGrid1DBTableView1->setDataSource(DS_MainTable);
 
     pnlBottomSelecao = panel(ClientArea(), "pnlBottomSelecao");
@@ -414,7 +416,7 @@ void TF_PreEtiquetaProduto::atualizarProdutos() {
     double margem = 0;
     const QString texto = edtmargem->text();
     if (!platform::textToFloat(texto, margem)) {
-        throw platform::ConversionError(QStringLiteral("'") + texto + QStringLiteral("' is not a valid floating point value"));
+        throw platform::ConversionError(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
     }
     MainTable.ParamByName(QStringLiteral("margem")).setAsFloat(margem);
     MainTable.ParamByName(QStringLiteral("id_linha_producao")).setAsFloat(preetiquetaproduto::linha());

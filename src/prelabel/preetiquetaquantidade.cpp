@@ -1,5 +1,6 @@
 #include "prelabel/preetiquetaquantidade.h"
 
+#include <QLabel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,6 +24,9 @@ namespace {
 const QString kNaoEnviado = QStringLiteral("Não enviado");
 const QString kEnviado = QStringLiteral("Enviado");
 const QString kFalha = QStringLiteral("Falha no envio");
+const QString kLinhaEmDigitacao = QStringLiteral(
+    "Linha em digitação: preencha Número Peças e Gerar, ou tecle Esc para descartá-la. "
+    "Imprimir só é liberado sem linha em digitação.");
 
 QString texto(platform::db::Dataset& d, const char* campo) { return d.FieldByName(QLatin1String(campo)).AsString(); }
 
@@ -72,13 +76,21 @@ TF_PreEtiquetaQuantidade::TF_PreEtiquetaQuantidade(QWidget* owner) : TF_EntryGri
     cxGrid1DBTableView1->setAppending(true);
     cxGrid1DBTableView1->setGoToNextCellOnEnter(true);
     cxGrid1DBTableView1->setDataSource(DS_MainTable);
+    rowHint = new QLabel(kLinhaEmDigitacao, ClientArea());
+    rowHint->setObjectName(QStringLiteral("rowHint"));
+    rowHint->setWordWrap(true);
+    rowHint->setContentsMargins(4, 2, 4, 2);
+    rowHint->hide();
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cxGrid1DBTableView1);
+    layout->addWidget(rowHint);
     resize(420, 360);
 
-    siLang_F_EntryGrid5->addProperty(B_Print, "text",
-                                     {QStringLiteral("&Imprimir"), QStringLiteral("&Imprimir"), QStringLiteral("&Print")});
+    // The caption and title of this window have no translation: they read the same in
+    // every language.
+    siLang_F_EntryGrid5->addProperty(this, "windowTitle", {QStringLiteral("Pré Etiqueta Quantidade")});
+    siLang_F_EntryGrid5->addProperty(B_Print, "text", {QStringLiteral("&Imprimir")});
 }
 
 void TF_PreEtiquetaQuantidade::FormShow() {
@@ -120,7 +132,9 @@ void TF_PreEtiquetaQuantidade::MainTableBeforePost() {
 }
 
 void TF_PreEtiquetaQuantidade::DS_MainTableStateChange() {
-    B_Print->setEnabled(MainTable.State() == platform::db::DatasetState::Browse);
+    const bool browsing = MainTable.State() == platform::db::DatasetState::Browse;
+    B_Print->setEnabled(browsing);
+    rowHint->setVisible(!browsing && MainTable.Active());
 }
 
 void TF_PreEtiquetaQuantidade::B_PrintClick() {

@@ -3,6 +3,8 @@
 #include "framework/entrygrid5.h"
 #include "platform/db/query.h"
 
+class QLabel;
+
 namespace platform::ui {
 class GridColumn;
 class GridTableView;
@@ -19,6 +21,8 @@ public:
     platform::ui::GridTableView* cxGrid1DBTableView1;
     platform::ui::GridColumn *cxGrid1DBTableView1Column1, *cxGrid1DBTableView1Column2, *cxGrid1DBTableView1Column3;
     platform::db::Query Q_Layout{QStringLiteral("Data_Base")};
+    // Says why printing waits while a row is being typed.
+    QLabel* rowHint;
 
     void FormShow() override;
     void FormClose() override;

@@ -14,8 +14,9 @@ platform::ui::GridStyles gridStyles() {
     styles.headerText = Qt::black;
     styles.footer = QColor(0xD4, 0xD0, 0xC8);
     styles.footerText = Qt::black;
-    styles.group = QColor(Qt::gray);
-    styles.groupText = QColor(0xD4, 0xD0, 0xC8);
+    styles.group = QColor(0x80, 0x80, 0x80);
+    // Black on this grey reads at 5.3:1; the light grey the look once used read at 1.7:1.
+    styles.groupText = Qt::black;
     styles.groupByBox = QColor(0x3A, 0x6E, 0xA5);
     styles.groupByBoxText = Qt::white;
     styles.selection = QColor(0x0A, 0x24, 0x6A);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMap>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QSet>
@@ -145,6 +146,37 @@ TEST_F(PrintedInconsistencies, HeaderRowsAndFooterWithTheWholeDescriptionWrapped
     }
     EXPECT_GE(lines.size(), 5);
     EXPECT_LT(page.indexOf(QStringLiteral("termo0060")), page.indexOf(QStringLiteral("Frete")));
+}
+
+// Every printed value stays in its column, clear of the next one: a right-aligned key
+// does not touch the kind, a document longer than its column is cut before the
+// description. Word boxes in points from the page's left edge.
+TEST_F(PrintedInconsistencies, NoPrintedValueRunsIntoTheNextColumn) {
+    hostdb::addPendingInconsistency(*db, {1, DateTime::fromDate(QDate(2026, 3, 1)), 68, QStringLiteral("PRODUÇÃO"),
+                                          QStringLiteral("4711"), QStringLiteral("Primeira")});
+    hostdb::addPendingInconsistency(*db, {1, DateTime::fromDate(QDate(2026, 3, 2)), 123456789, QStringLiteral("NFE"),
+                                          QStringLiteral("NF-0000000000000000123456"), QStringLiteral("Segunda")});
+    auto form = open();
+    const QString boxes = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf(*form), QStringLiteral("-")});
+    QMap<QString, std::pair<double, double>> words;  // word -> (left, right)
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto m = word.globalMatch(boxes); m.hasNext();) {
+        const auto hit = m.next();
+        words.insert(hit.captured(3), {hit.captured(1).toDouble(), hit.captured(2).toDouble()});
+    }
+    const auto points = [](double millimetres) { return (6.35 + millimetres) * 72 / 25.4; };
+    const double oneMillimetre = 72 / 25.4;
+    ASSERT_TRUE(words.contains(QStringLiteral("68")) && words.contains(QStringLiteral("PRODUÇÃO")));
+    EXPECT_GE(words[QStringLiteral("PRODUÇÃO")].first - words[QStringLiteral("68")].second, oneMillimetre);
+    EXPECT_LE(words[QStringLiteral("68")].second, points(31.0 + 17.5));
+    ASSERT_TRUE(words.contains(QStringLiteral("Segunda")));
+    double document = 0;
+    for (auto it = words.cbegin(); it != words.cend(); ++it) {
+        if (it.key().startsWith(QStringLiteral("NF-"))) document = it.value().second;
+    }
+    ASSERT_GT(document, 0);
+    EXPECT_LE(document, points(86.5 + 20.6));
+    EXPECT_GE(words[QStringLiteral("Segunda")].first, points(108.0));
 }
 
 TEST_F(PrintedInconsistencies, ALongDescriptionGoesOnOverTheNextPage) {

@@ -46,4 +46,14 @@ TEST_F(SingleFormTest, EnterMovesBetweenControlsExceptInEditorsAndEscCloses) {
     FreeForm(window);
 }
 
+// The tool bar's buttons stand at its left, however wide the window is.
+TEST_F(SingleFormTest, ToolBarButtonsStandAtTheLeft) {
+    TF_Single_Form5* window = CreateForm<TF_Single_Form5>();
+    window->resize(1000, 400);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_LT(window->B_Sair->geometry().right(), 200);
+    FreeForm(window);
+}
+
 }  // namespace

@@ -1,9 +1,17 @@
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/lookupcombobox.h"
@@ -107,6 +115,7 @@ TEST_F(MainWindow, ListsTheUsersActiveConveyorLinesOfPermittedCompaniesAndShowsT
     for (int i = 0; i < window->DBLookupComboBox1->count(); ++i) lines << window->DBLookupComboBox1->itemText(i);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("LINHA A"), QStringLiteral("LINHA B")}));
     EXPECT_EQ(window->DBLookupComboBox1->currentText(), QStringLiteral("LINHA A"));
+    EXPECT_FALSE(window->noLinesHint->isVisible());
     EXPECT_EQ(window->Q_Empresa.FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).AsFloat(), kLineA);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Pré Etiqueta"));
     EXPECT_EQ(window->B_Pesquisa_Principal->text(), QStringLiteral("Etiqueta Produto"));
@@ -160,11 +169,105 @@ TEST_F(MainWindow, SwitchingLinesSetsTheButtonsAndOrderColumnAndReloads) {
     EXPECT_EQ(balance(), QStringList{QStringLiteral("10001|Nenhuma OP vinculada|0|1|1|0|1")});
 }
 
+TEST_F(MainWindow, ChangingTheLineWithTheKeyboardReloadsAndSetsTheButtonsAndKeepsTheFocus) {
+    addPreLabel(kLineA, kPicanha, 0);
+    addPreLabel(kLineB, kAlcatra, 0);
+    addPreLabel(kLineB, kAlcatra, 0);
+    window->show();
+    QApplication::setActiveWindow(window);
+    platform::ui::DBLookupComboBox* lines = window->DBLookupComboBox1;
+    lines->setFocus();
+    const QString lineA = QStringLiteral("10001|Nenhuma OP vinculada|0|1|1|0|1");
+    const QString lineB = QStringLiteral("10002|Nenhuma OP vinculada|0|2|2|0|2");
+    const struct {
+        const char* name;
+        std::function<void()> press;
+        QString line;
+        bool quantity;
+        bool orders;
+        QString balance;
+    } steps[] = {
+        {"arrow down", [&] { QTest::keyClick(lines, Qt::Key_Down); }, QStringLiteral("LINHA B"), false, false, lineB},
+        {"arrow up", [&] { QTest::keyClick(lines, Qt::Key_Up); }, QStringLiteral("LINHA A"), true, true, lineA},
+        // The next entry with that letter.
+        {"typing a letter", [&] { QTest::keyClicks(lines, QStringLiteral("L")); }, QStringLiteral("LINHA B"), false, false,
+         lineB},
+        {"home", [&] { QTest::keyClick(lines, Qt::Key_Home); }, QStringLiteral("LINHA A"), true, true, lineA},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.press();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lines->currentText(), step.line);
+        EXPECT_EQ(window->DBLookupComboBox1->KeyValue().toText(),
+                  window->Q_Empresa.FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).AsString());
+        EXPECT_EQ(window->B_Filtro->isEnabled(), step.quantity);
+        EXPECT_EQ(window->cxGrid1DBTableView1ID_TABELA_PCP->Visible(), step.orders);
+        EXPECT_EQ(balance(), QStringList{step.balance});
+        EXPECT_TRUE(lines->hasFocus());
+    }
+}
+
+TEST_F(MainWindow, ThePopupOffersTheShownButtonsUnderTheirCaptionsAndHiddenOnesDoNothing) {
+    window->show();
+    window->ComboBox1->setCurrentText(QStringLiteral("LPT1"));
+    window->PopupMenu1->popup(window->mapToGlobal(QPoint(10, 10)));
+    QStringList offered;
+    for (QAction* item : window->PopupMenu1->actions()) {
+        if (item->isVisible() && !item->isSeparator()) offered << item->text();
+    }
+    window->PopupMenu1->close();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Etiqueta Quantidade"), QStringLiteral("&Sair")}));
+    for (QAction* hidden : {window->Novo1, window->Altera1, window->Exclui1, window->Imprime1}) {
+        SCOPED_TRACE(hidden->objectName().toStdString());
+        shown.clear();
+        hidden->trigger();
+        EXPECT_EQ(shown, QStringList());
+        EXPECT_TRUE(window->isVisible());
+    }
+    shown.clear();
+    window->Filtro1->trigger();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Pré Etiqueta Quantidade")});
+}
+
+// Colours as drawn: headers, the group-by box, and group rows whose caption reads on
+// their grey.
+TEST_F(MainWindow, TheRenderedGridShowsTheLookWithReadableGroupRows) {
+    addPreLabel(kLineA, kPicanha, 0);
+    window->resize(1000, 600);
+    window->show();
+    QApplication::processEvents();
+    platform::ui::DataGrid& grid = *window->cxGrid1DBTableView1;
+    ASSERT_TRUE(grid.groupByBox()->isVisible());
+    const QImage box = grid.groupByBox()->grab().toImage();
+    EXPECT_EQ(box.pixelColor(2, 2), QColor(0x3A, 0x6E, 0xA5));
+
+    QHeaderView* header = grid.table().horizontalHeader();
+    const int produto = grid.indexOf(window->cxGrid1DBTableView1Column1);
+    const QImage titles = header->grab().toImage();
+    EXPECT_EQ(titles.pixelColor(header->sectionViewportPosition(produto) + 3, 3), QColor(0xDE, 0xDE, 0xBC));
+
+    ASSERT_TRUE(grid.model().isGroupRow(0));
+    const QImage rows = grid.table().viewport()->grab().toImage();
+    const QRect group = grid.table().visualRect(grid.model().index(0, grid.model().groupTextColumn));
+    const QColor grey(0x80, 0x80, 0x80);
+    EXPECT_EQ(rows.pixelColor(rows.width() - 4, group.center().y()), grey);
+    // The caption's ink: dark enough on the grey for 4.5:1.
+    double darkest = 1;
+    for (int x = group.left(); x < std::min(group.left() + 200, rows.width()); ++x) {
+        for (int y = group.top(); y <= group.bottom(); ++y) darkest = std::min(darkest, double(rows.pixelColor(x, y).lightnessF()));
+    }
+    EXPECT_LT(darkest, 0.1);
+}
+
 TEST_F(MainWindow, WithoutLinesEverySettingReadsZeroAndTheBalanceIsEmpty) {
     db->execute(QStringLiteral("delete from korva_pcp.usuario_linha_producao"));
     addPreLabel(kLineA, kPicanha, 0);
     window->show();
     EXPECT_EQ(window->DBLookupComboBox1->count(), 0);
+    EXPECT_TRUE(window->noLinesHint->isVisible());
+    EXPECT_EQ(window->noLinesHint->text(),
+              QStringLiteral("Nenhuma linha de produção ativa, com esteira automatizada, está atribuída a este usuário."));
     EXPECT_FALSE(window->B_Filtro->isEnabled());
     EXPECT_FALSE(window->cxGrid1DBTableView1ID_TABELA_PCP->Visible());
     EXPECT_TRUE(window->MainTable.IsEmpty());

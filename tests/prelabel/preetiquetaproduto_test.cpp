@@ -1,6 +1,11 @@
+#include <algorithm>
+
 #include <QApplication>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -13,6 +18,7 @@
 #include "prelabel/hlscolor.h"
 #include "prelabel/preetiqueta.h"
 #include "prelabel/preetiquetaproduto.h"
+#include "prelabel/preetiquetaquantidade.h"
 #include "produtofixture.h"
 
 using namespace produtofixture;
@@ -109,7 +115,7 @@ TEST_F(PreEtiquetaProduto, EmptyOrWrongMarginsAreRefused) {
     EXPECT_FALSE(janela->B_Print->isEnabled());
     janela->edtmargem->setText(QStringLiteral("dez"));
     janela->btnatualizar->click();
-    EXPECT_EQ(erros, QStringList{QStringLiteral("'dez' is not a valid floating point value")});
+    EXPECT_EQ(erros, QStringList{QStringLiteral("'dez' não é um valor numérico válido")});
     janela->edtmargem->setText(QStringLiteral("2,5"));
     janela->btnatualizar->click();
     EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("SUGERIDO")), QStringLiteral("51"));  // 51.25
@@ -275,6 +281,89 @@ TEST_F(PreEtiquetaProduto, EditedPieceRowsTakeANewKeyAndTheTotalFollows) {
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
+// Enter after the last cell opens a new row the operator never typed into; going to
+// another product leaves it unstored.
+TEST_F(PreEtiquetaProduto, AnUntouchedNewPieceRowIsNeverStored) {
+    programa(kLinhaPecas, kProdutoKg, 1000, "P");
+    programa(kLinhaPecas, kProdutoCx, 50, "C");
+    abrir(kLinhaPecas);
+    QApplication::setActiveWindow(janela);
+    ASSERT_TRUE(janela->MainTable.Locate(QStringLiteral("CODIGO_PRODUTO"), platform::Variant(QStringLiteral("P-KG"))));
+    QTest::mouseClick(janela->btnAdicionar, Qt::LeftButton);
+    digitar(QStringLiteral("10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    digitar(QStringLiteral("4"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(janela->Q_QtdePecas.State(), platform::db::DatasetState::Insert);
+
+    QTableView& produtos = janela->cxGrid1DBTableView1->table();
+    const QModelIndex outro = produtos.model()->index(linhaDaGrade(*janela->cxGrid1DBTableView1, QStringLiteral("P-CX")),
+                                                      janela->cxGrid1DBTableView1->indexOf(janela->cxGrid1DBTableView1Column2));
+    QTest::mouseClick(produtos.viewport(), Qt::LeftButton, {}, produtos.visualRect(outro).center());
+    ASSERT_EQ(janela->MainTable.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString(), QStringLiteral("P-CX"));
+    EXPECT_EQ(rows(QStringLiteral("select sequencial_produto || ':' || quantidade_pecas || 'x' || "
+                                  "nvl(to_char(quantidade_etiquetas), '-') from korva_pcp.produto_pecas")),
+              QStringList{QStringLiteral("101:10x4")});
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+// A count typed into "Gerar" and left with Enter or Tab stays, and the cursor goes on to
+// the next cell that is typed into, in the grid, where the arrow keys still move it.
+TEST_F(PreEtiquetaProduto, EnterAndTabGoOnToTheNextEditableCellAndTheArrowsStillMove) {
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    programa(kLinhaContagem, kProdutoCx, 50, "C");
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(tecla == Qt::Key_Tab ? "Tab" : "Enter");
+        abrir(kLinhaContagem);
+        QApplication::setActiveWindow(janela);
+        platform::ui::DataGrid& grade = *janela->cxGrid1DBTableView1;
+        QTableView& tabela = grade.table();
+        const int gerar = grade.indexOf(janela->cxGrid1DBTableView1GERAR);
+        const int marca = grade.indexOf(janela->cxGrid1DBTableView1Column1);
+        const int produto = grade.indexOf(janela->cxGrid1DBTableView1Column2);
+        const int kg = linhaDaGrade(grade, QStringLiteral("P-KG"));
+        const int cx = linhaDaGrade(grade, QStringLiteral("P-CX"));
+        const int primeira = std::min(kg, cx);
+        const int segunda = std::max(kg, cx);
+        ASSERT_EQ(segunda, primeira + 1);
+        const QString codigo = grade.model().cellText(primeira, produto);
+        tabela.setFocus();
+        tabela.setCurrentIndex(grade.model().index(primeira, gerar));
+        digitar(QStringLiteral("7"));
+        QTest::keyClick(QApplication::focusWidget(), tecla);
+        EXPECT_EQ(valor(codigo, QStringLiteral("GERAR")), QStringLiteral("7"));
+        EXPECT_EQ(QApplication::focusWidget(), &tabela);
+        EXPECT_EQ(tabela.currentIndex().row(), segunda);
+        EXPECT_EQ(tabela.currentIndex().column(), marca);
+        QTest::keyClick(&tabela, Qt::Key_Up);
+        EXPECT_EQ(tabela.currentIndex().row(), primeira);
+        EXPECT_EQ(janela->MainTable.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString(), codigo);
+        janela->close();
+        main->hide();
+        FreeForm(main);
+        main = nullptr;
+        F_PreEtiqueta = nullptr;
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+// As drawn: the piece titles in their own yellow over the grid's header colour; the
+// product grid has its group-by box, the piece grid none.
+TEST_F(PreEtiquetaProduto, ThePieceTitlesAreYellowAndOnlyTheProductGridHasAGroupByBox) {
+    programa(kLinhaPecas, kProdutoKg, 1000, "P");
+    abrir(kLinhaPecas);
+    QApplication::processEvents();
+    platform::ui::DataGrid& pecas = *janela->view_QtdePecas;
+    QHeaderView* header = pecas.table().horizontalHeader();
+    const QImage titles = header->grab().toImage();
+    for (platform::ui::GridColumn* c : {janela->view_QtdePecasQUANTIDADE_PECAS, janela->view_QtdePecasQUANTIDADE_ETIQUETAS}) {
+        SCOPED_TRACE(c->Caption().toStdString());
+        EXPECT_EQ(titles.pixelColor(header->sectionViewportPosition(pecas.indexOf(c)) + 3, 3), QColor(0xFF, 0xFF, 0x80));
+    }
+    EXPECT_TRUE(janela->cxGrid1DBTableView1->groupByBox()->isVisible());
+    EXPECT_FALSE(pecas.groupByBox()->isVisible());
+}
+
 TEST_F(PreEtiquetaProduto, ADateChangeInPieceModeClosesTheListUntilTheNextRefresh) {
     programa(kLinhaPecas, kProdutoKg, 1000, "P");
     abrir(kLinhaPecas);
@@ -351,12 +440,23 @@ TEST_F(PreEtiquetaProduto, SelectionButtonsTickUntickAndInvertEveryProduct) {
     EXPECT_EQ(marcas(), QStringLiteral("10"));
 }
 
+// Captions without a translation of their own stay as they are in every language, so
+// no screen mixes languages; the base window's translated captions still switch.
 TEST_F(PreEtiquetaProduto, ALanguageSwitchKeepsThePrintCaptionOfThisWindow) {
     platform::ui::LangDispatcher dispatcher;
     abrir(kLinhaContagem);
-    dispatcher.setActiveLanguage(3);
-    EXPECT_EQ(janela->B_Print->text(), QStringLiteral("&Print"));
-    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Product Pre-label"));
+    for (const int idioma : {2, 3}) {
+        SCOPED_TRACE(idioma);
+        dispatcher.setActiveLanguage(idioma);
+        EXPECT_EQ(janela->B_Print->text(), QStringLiteral("&Imprimir"));
+        EXPECT_EQ(janela->windowTitle(), QStringLiteral("Pré Etiqueta Produto"));
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("Pré Etiqueta"));
+        EXPECT_EQ(main->B_Pesquisa_Principal->text(), QStringLiteral("Etiqueta Produto"));
+        EXPECT_EQ(main->B_Filtro->text(), QStringLiteral("Etiqueta Quantidade"));
+        EXPECT_EQ(F_PreEtiquetaQuantidade->windowTitle(), QStringLiteral("Pré Etiqueta Quantidade"));
+        EXPECT_EQ(F_PreEtiquetaQuantidade->B_Print->text(), QStringLiteral("&Imprimir"));
+    }
+    EXPECT_EQ(main->B_Localiza->text(), QStringLiteral("&Find"));
     dispatcher.setActiveLanguage(1);
     EXPECT_EQ(janela->B_Print->text(), QStringLiteral("&Imprimir"));
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Pré Etiqueta Produto"));

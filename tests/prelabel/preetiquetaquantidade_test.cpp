@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -46,9 +47,9 @@ protected:
         table().setFocus();
     }
 
-    // Types a cell's text as the operator does and leaves the cell with Tab: the first
-    // key opens the cell, or replaces the text of the cell that Tab opened.
-    static void type(const QString& text) {
+    // Types a cell's text as the operator does and leaves the cell with Tab (or Enter):
+    // the first key opens the cell, or replaces the text of the cell that Tab opened.
+    static void type(const QString& text, Qt::Key leave = Qt::Key_Tab) {
         QWidget* editor = QApplication::focusWidget();
         if (editor == &table()) {
             QTest::keyClick(&table(), text.at(0).toLatin1());
@@ -58,7 +59,7 @@ protected:
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(editor, text);
         }
-        QTest::keyClick(editor, Qt::Key_Tab);
+        QTest::keyClick(editor, leave);
     }
     // Esc leaves the cell being typed, a second one drops the new row.
     static void escape() {
@@ -115,6 +116,37 @@ TEST_F(QuantityWindow, OpensWithOneNewRowAndPrintingOffUntilTheRowIsPosted) {
     escape();
     EXPECT_TRUE(quantity().B_Print->isEnabled());
     EXPECT_EQ(quantity().MainTable.RecordCount(), 1);
+}
+
+// Enter moves on like Tab; past the last cell it opens a new row, and the window says
+// why printing waits until that row is typed or dropped.
+TEST_F(QuantityWindow, EnterGoesFromCellToCellAndARowBeingTypedIsExplained) {
+    EXPECT_TRUE(quantity().rowHint->isVisibleTo(&quantity()));
+    type(QStringLiteral("12"), Qt::Key_Return);
+    EXPECT_EQ(table().currentIndex().column(), quantity().cxGrid1DBTableView1->indexOf(quantity().cxGrid1DBTableView1Column2));
+    type(QStringLiteral("30"), Qt::Key_Return);
+    EXPECT_EQ(table().currentIndex().row(), 1);
+    EXPECT_EQ(table().currentIndex().column(), 0);
+    EXPECT_FALSE(quantity().B_Print->isEnabled());
+    EXPECT_TRUE(quantity().rowHint->isVisibleTo(&quantity()));
+    EXPECT_TRUE(quantity().rowHint->text().contains(QStringLiteral("Esc")));
+    escape();
+    EXPECT_TRUE(quantity().B_Print->isEnabled());
+    EXPECT_FALSE(quantity().rowHint->isVisibleTo(&quantity()));
+    EXPECT_EQ(statuses(), QStringList{QStringLiteral("Não enviado")});
+}
+
+TEST_F(QuantityWindow, TheHiddenButtonsShortcutsDoNothingAndKeepTheTypedRows) {
+    typeRows({{12, 30}, {6, 10}});
+    shown.clear();
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_F, QKeyCombination(Qt::Key_Insert), Qt::CTRL | Qt::Key_Delete,
+                                      Qt::ALT | Qt::Key_Return}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QTest::keyClick(&table(), key.key(), key.keyboardModifiers());
+        EXPECT_EQ(shown, QStringList());
+        EXPECT_EQ(quantity().MainTable.RecordCount(), 2);
+        EXPECT_TRUE(quantity().isVisible());
+    }
 }
 
 TEST_F(QuantityWindow, ARowWithoutPiecesOrLabelsIsRefusedAndTheStatusCannotBeTyped) {

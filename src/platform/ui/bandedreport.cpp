@@ -7,7 +7,9 @@
 #include <QPrinter>
 
 #include "platform/core/dateformat.h"
+#include "platform/core/exceptions.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/modal.h"
 
 namespace platform::ui {
@@ -29,6 +31,19 @@ constexpr double kPixelsPerInch = 96.0;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kA4Width = 210.0;
 constexpr double kA4Height = 297.0;
+
+// Why the printer would not start: its file cannot be written, no printer (the print
+// service is down or has none), or the printer refused the job.
+QString notStarted(const QPrinter& printer) {
+    if (!printer.outputFileName().isEmpty()) {
+        return QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(printer.outputFileName());
+    }
+    if (printer.printerName().isEmpty()) {
+        return QStringLiteral("Nenhuma impressora disponível: o serviço de impressão não está em funcionamento ou não "
+                              "há impressora instalada.");
+    }
+    return QStringLiteral("A impressora \"%1\" não aceitou a impressão.").arg(printer.printerName());
+}
 
 int toPixels(double millimetres) { return static_cast<int>(millimetres * kPixelsPerInch / kMillimetresPerInch + 0.5); }
 
@@ -149,6 +164,8 @@ int BandedReport::drawBand(QPainter& painter, report::Band& band, int top, int p
         QRect box = item.geometry.translated(0, top);
         if (item.alignToBand) box = QRect(0, box.top(), width, box.height());
         painter.setFont(inReportPixels(item.font));
+        // A value wider than its place is cut short rather than run into the next one.
+        if (item.kind == report::ItemKind::Field) shown = painter.fontMetrics().elidedText(shown, Qt::ElideRight, box.width());
         painter.drawText(box, int(item.alignment | Qt::AlignVCenter), shown);
     }
     return height;
@@ -190,6 +207,7 @@ int BandedReport::print(QPrinter& printer) {
     printedAt_ = formatDatePicture(QStringLiteral("dd/mm/yyyy hh:nn:ss"), DateTime::now());
     if (BeforePrint) BeforePrint();
     QPainter painter(&printer);
+    if (!painter.isActive()) throw platform::Exception(notStarted(printer));
     const double scale = printer.resolution() / kPixelsPerInch;
     painter.scale(scale, scale);
     painter.setFont(inReportPixels(font));
@@ -237,7 +255,8 @@ void previewReport(BandedReport& report) {
     QPrintPreviewDialog preview;
     preview.setWindowTitle(QStringLiteral("Visualização"));
     preview.setWindowState(Qt::WindowMaximized);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&report](QPrinter* printer) { report.print(*printer); });
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+                     [&](QPrinter* printer) { guarded(&preview, [&] { report.print(*printer); }); });
     if (auto* view = preview.findChild<QPrintPreviewWidget*>()) view->setZoomMode(QPrintPreviewWidget::FitInView);
     execModal(preview);
 }

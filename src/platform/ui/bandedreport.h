@@ -84,6 +84,7 @@ public:
     int bandWidth() const;
 
     // Draws every page on the printer (PDF or a real one); returns the number of pages.
+    // A printer that does not start raises an error saying why.
     int print(QPrinter& printer);
     void printToPdf(const QString& path);
 

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDrag>
+#include <QMetaProperty>
 #include <QMimeData>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -17,6 +19,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/gridbands.h"
+#include "platform/ui/gridfit.h"
 #include "platform/ui/guard.h"
 
 namespace platform::ui {
@@ -48,12 +51,16 @@ public:
         }
         QStyledItemDelegate::setEditorData(editor, index);
     }
+    // An editor left as it opened writes nothing: a new row the operator only passed
+    // through (its defaults shown in the editor) is no row of theirs to store.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        const QString before = index.data(Qt::EditRole).toString();
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            model->setData(index, combo->currentText(), Qt::EditRole);
+            if (combo->currentText() != before.trimmed()) model->setData(index, combo->currentText(), Qt::EditRole);
             return;
         }
-        QStyledItemDelegate::setModelData(editor, model, index);
+        const QVariant typed = editor->metaObject()->userProperty().read(editor);
+        if (typed.toString() != before) QStyledItemDelegate::setModelData(editor, model, index);
     }
 
 protected:
@@ -70,6 +77,42 @@ protected:
 
 private:
     DataGrid& grid_;
+};
+
+// Headers drawn flat in their column's colour (or the grid's), so a column's own colour
+// shows whatever the window's style would paint.
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override {
+        const QVariant background = model()->headerData(section, orientation(), Qt::BackgroundRole);
+        if (!rect.isValid() || !background.canConvert<QColor>()) return QHeaderView::paintSection(painter, rect, section);
+        painter->save();
+        painter->setClipRect(rect);
+        painter->fillRect(rect, background.value<QColor>());
+        painter->setPen(QColor(0xA0, 0xA0, 0xA0));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        QRect textRect = rect.adjusted(3, 0, -3, 0);
+        if (isSortIndicatorShown() && sortIndicatorSection() == section) {
+            QStyleOptionHeader arrow;
+            arrow.initFrom(this);
+            arrow.rect = QRect(rect.right() - 14, rect.top(), 12, rect.height());
+            arrow.sortIndicator =
+                sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+            style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
+            textRect.setRight(textRect.right() - 14);
+        }
+        const QVariant foreground = model()->headerData(section, orientation(), Qt::ForegroundRole);
+        painter->setPen(foreground.canConvert<QColor>() ? foreground.value<QColor>() : palette().color(QPalette::ButtonText));
+        painter->setFont(font());
+        const QString caption = model()->headerData(section, orientation(), Qt::DisplayRole).toString();
+        painter->drawText(textRect, int(defaultAlignment()),
+                          fontMetrics().elidedText(caption, Qt::ElideRight, textRect.width()));
+        painter->restore();
+    }
 };
 
 class GridTable : public QTableView {
@@ -182,6 +225,7 @@ DataGrid::DataGrid(GridKind kind, QWidget* parent)
     groupByBox_->setMinimumHeight(24);
     groupByBox_->setAcceptDrops(true);
     groupByBox_->installEventFilter(this);
+    table_->setHorizontalHeader(new internal::GridHeader(table_));
     table_->horizontalHeader()->viewport()->installEventFilter(this);
     table_->setModel(model_);
     table_->setItemDelegate(new internal::GridDelegate(*this));
@@ -294,16 +338,37 @@ void DataGrid::applyColumns() {
 void DataGrid::fitColumns() {
     if (!autoWidth_) return;
     const std::vector<int> visible = shownColumns();
-    int total = 0;
-    for (int i : visible) total += columns_[static_cast<size_t>(i)]->Width();
     const int available = table_->viewport()->width();
-    if (total <= 0 || available <= 0) return;
+    if (visible.empty() || available <= 0) return;
+    std::vector<int> widths;
+    int fillers = 0;
+    for (int i : visible) {
+        const GridColumn* c = columns_[static_cast<size_t>(i)];
+        widths.push_back(c->Width());
+        if (c->FillsSpace()) fillers += c->Width();
+    }
+    if (fillers > 0) {
+        // The others keep to their contents; the filling columns share the rest.
+        int kept = 0;
+        for (size_t k = 0; k < visible.size(); ++k) {
+            const GridColumn* c = columns_[static_cast<size_t>(visible[k])];
+            if (c->FillsSpace()) continue;
+            // A check box has no text to measure: it keeps its width.
+            widths[k] = c->CheckBox() ? c->Width() : contentWidth(*this, visible[k]);
+            kept += widths[k];
+        }
+        const int spare = std::max(available - kept, 0);
+        for (size_t k = 0; k < visible.size(); ++k) {
+            if (columns_[static_cast<size_t>(visible[k])]->FillsSpace()) widths[k] = widths[k] * spare / fillers;
+        }
+    }
+    int total = 0;
+    for (int w : widths) total += w;
+    if (total <= 0) return;
     int used = 0;
     for (size_t k = 0; k < visible.size(); ++k) {
-        const int i = visible[k];
-        const int width = k + 1 == visible.size() ? available - used
-                                                  : columns_[static_cast<size_t>(i)]->Width() * available / total;
-        table_->horizontalHeader()->resizeSection(i, width);
+        const int width = k + 1 == visible.size() ? available - used : widths[k] * available / total;
+        table_->horizontalHeader()->resizeSection(visible[k], width);
         used += width;
     }
 }
@@ -368,15 +433,6 @@ void DataGrid::setStyles(const GridStyles& styles) {
         palette.setColor(group, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
     }
     table_->setPalette(palette);
-    QString sheet;
-    if (styles.header.isValid()) {
-        sheet = QStringLiteral("QHeaderView::section { background-color: %1; padding: 2px; border: 1px solid #a0a0a0;"
-                               " border-width: 0 1px 1px 0; %2 }")
-                    .arg(styles.header.name(), styles.headerText.isValid()
-                                                   ? QStringLiteral("color: %1;").arg(styles.headerText.name())
-                                                   : QString());
-    }
-    table_->horizontalHeader()->setStyleSheet(sheet);
     QPalette box = groupByBox_->palette();
     if (styles.groupByBox.isValid()) box.setColor(QPalette::Window, styles.groupByBox);
     if (styles.groupByBoxText.isValid()) box.setColor(QPalette::WindowText, styles.groupByBoxText);
@@ -489,6 +545,13 @@ void DataGrid::headerClicked(int section) {
 }
 
 QModelIndex DataGrid::step(const QModelIndex& from, bool forward) {
+    // In a grid that is typed into, Tab and Enter go from one editable cell to the next;
+    // a grid with none of them walks its cells.
+    const QModelIndex editable = stepTo(from, forward, model_->Editing);
+    return editable.isValid() || !model_->Editing ? editable : stepTo(from, forward, false);
+}
+
+QModelIndex DataGrid::stepTo(const QModelIndex& from, bool forward, bool editableOnly) {
     const int rows = model_->rowCount();
     const int columns = model_->columnCount();
     if (rows == 0 || columns == 0) return {};
@@ -505,7 +568,9 @@ QModelIndex DataGrid::step(const QModelIndex& from, bool forward) {
             return appending_ ? appendRow() : QModelIndex();
         }
         const GridColumn* c = columns_[static_cast<size_t>(column)];
-        if (shown(c) && c->Focusing() && !model_->isGroupRow(row)) return model_->index(row, column);
+        if (shown(c) && c->Focusing() && !model_->isGroupRow(row) && (!editableOnly || model_->editable(row, column))) {
+            return model_->index(row, column);
+        }
     }
     return {};
 }

@@ -123,6 +123,7 @@ private:
     void updateGroupByBox();
     // The next focusable cell after (or before) a cell; appends at the end when allowed.
     QModelIndex step(const QModelIndex& from, bool forward);
+    QModelIndex stepTo(const QModelIndex& from, bool forward, bool editableOnly);
     QModelIndex appendRow() { return addRow(true); }
     QModelIndex addRow(bool append);
     void deleteRow();

@@ -14,6 +14,7 @@ void GridColumn::update(T& member, const T& value) {
 void GridColumn::setCaption(const QString& caption) { update(caption_, caption); }
 void GridColumn::setFieldName(const QString& name) { update(fieldName_, name); }
 void GridColumn::setWidth(int width) { update(width_, width); }
+void GridColumn::setFillsSpace(bool fills) { update(fillsSpace_, fills); }
 void GridColumn::setVisible(bool visible) { update(visible_, visible); }
 void GridColumn::setReadOnly(bool readOnly) { update(readOnly_, readOnly); }
 void GridColumn::setFocusing(bool focusing) { update(focusing_, focusing); }

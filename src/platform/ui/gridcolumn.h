@@ -25,6 +25,10 @@ public:
     void setFieldName(const QString& name);
     int Width() const { return width_; }
     void setWidth(int width);
+    // With the grid's columns fitted to its width: this column takes what the others,
+    // kept to their contents, leave.
+    bool FillsSpace() const { return fillsSpace_; }
+    void setFillsSpace(bool fills);
     bool Visible() const { return visible_; }
     void setVisible(bool visible);
     bool ReadOnly() const { return readOnly_; }
@@ -77,6 +81,7 @@ private:
     QString caption_;
     QString fieldName_;
     int width_ = 64;
+    bool fillsSpace_ = false;
     bool visible_ = true;
     bool readOnly_ = false;
     bool focusing_ = true;

@@ -77,7 +77,9 @@ platform::db::Dataset* GridModel::dataset() const {
 }
 
 void GridModel::rowsChangedAt(int row) {
-    if (grouped()) return relayout();
+    // A changed row that keeps its place among the groups is repainted, not re-read: a
+    // reset would close the editor that wrote it and lose the cell being moved to.
+    if (grouped() && groupRows().entries != entries_) return relayout();
     const int at = gridRow(row);
     if (at >= 0) emit dataChanged(index(at, 0), index(at, columnCount() - 1));
 }
@@ -91,7 +93,9 @@ void GridModel::relayout() {
     }
     std::stable_sort(groupColumns_.begin(), groupColumns_.end(),
                      [this](int a, int b) { return columns_[a]->GroupIndex() < columns_[b]->GroupIndex(); });
-    buildGroups();
+    Groups groups = groupRows();
+    entries_ = std::move(groups.entries);
+    gridRowOf_ = std::move(groups.gridRowOf);
     endResetModel();
 }
 
@@ -104,11 +108,10 @@ void GridModel::resolveFields() {
     }
 }
 
-void GridModel::buildGroups() {
-    entries_.clear();
-    gridRowOf_.clear();
+GridModel::Groups GridModel::groupRows() const {
+    Groups groups;
     platform::db::Dataset* d = dataset();
-    if (!d || !grouped()) return;
+    if (!d || !grouped()) return groups;
     const int n = d->viewRowCount();
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
@@ -119,7 +122,7 @@ void GridModel::buildGroups() {
         }
         return false;
     });
-    gridRowOf_.assign(static_cast<size_t>(n), -1);
+    groups.gridRowOf.assign(static_cast<size_t>(n), -1);
     int previous = -1;
     for (int row : order) {
         // A group row opens at every level from the first whose value changed.
@@ -130,11 +133,12 @@ void GridModel::buildGroups() {
                 ++level;
             }
         }
-        for (; level < groupColumns_.size(); ++level) entries_.push_back({static_cast<int>(level), row});
-        gridRowOf_[static_cast<size_t>(row)] = static_cast<int>(entries_.size());
-        entries_.push_back({-1, row});
+        for (; level < groupColumns_.size(); ++level) groups.entries.push_back({static_cast<int>(level), row});
+        groups.gridRowOf[static_cast<size_t>(row)] = static_cast<int>(groups.entries.size());
+        groups.entries.push_back({-1, row});
         previous = row;
     }
+    return groups;
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {

@@ -66,9 +66,14 @@ private:
     struct Entry {
         int level;  // grouping level of a group row, -1 for a data row
         int row;    // dataset row (of a group row: its first row)
+        bool operator==(const Entry&) const = default;
+    };
+    struct Groups {
+        std::vector<Entry> entries;
+        std::vector<int> gridRowOf;
     };
     bool grouped() const { return !groupColumns_.empty(); }
-    void buildGroups();
+    Groups groupRows() const;
     void resolveFields();
     void rowsChangedAt(int row);
     QColor background(int gridRow, int column) const;

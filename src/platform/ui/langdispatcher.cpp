@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include "platform/ui/toolkittranslation.h"
+
 namespace platform::ui {
 
 namespace {
@@ -11,13 +13,17 @@ QPointer<LangDispatcher>& currentSlot() {
 }
 }  // namespace
 
-LangDispatcher::LangDispatcher(QObject* parent) : QObject(parent) { currentSlot() = this; }
+LangDispatcher::LangDispatcher(QObject* parent) : QObject(parent) {
+    currentSlot() = this;
+    loadToolkitTranslation(active_);
+}
 
 LangDispatcher::~LangDispatcher() = default;
 
 void LangDispatcher::setActiveLanguage(int language) {
     if (language < 1 || language > 3) language = 1;
     active_ = language;
+    if (currentSlot() == this) loadToolkitTranslation(language);
     emit activeLanguageChanged(language);
 }
 

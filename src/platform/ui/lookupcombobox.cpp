@@ -58,7 +58,10 @@ void DBLookupComboBox::setKeyValue(const platform::Variant& key) {
 
 void DBLookupComboBox::chosen(int index) {
     if (loading_ || index < 0 || !source_ || !source_->DataSet()) return;
-    guarded(this, [&] { source_->DataSet()->Locate(KeyField, keys_[static_cast<size_t>(index)]); });
+    guarded(this, [&] {
+        source_->DataSet()->Locate(KeyField, keys_[static_cast<size_t>(index)]);
+        if (!popupOpen_ && !closing_) emit chosenWithoutList();
+    });
 }
 
 void DBLookupComboBox::showPopup() {
@@ -69,9 +72,15 @@ void DBLookupComboBox::showPopup() {
 void DBLookupComboBox::hidePopup() {
     QComboBox::hidePopup();
     if (!std::exchange(popupOpen_, false)) return;
+    closing_ = true;
     // The list hides before the entry clicked in it is chosen: report once it is.
     QMetaObject::invokeMethod(
-        this, [this] { guarded(this, [this] { emit closeUp(); }); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            closing_ = false;
+            guarded(this, [this] { emit closeUp(); });
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace platform::ui

@@ -29,6 +29,9 @@ public:
 
 signals:
     void closeUp();
+    // Another entry was chosen with the list closed (arrow keys, typing, the wheel),
+    // once the list dataset stands on its row.
+    void chosenWithoutList();
 
 private:
     void reload();
@@ -38,6 +41,8 @@ private:
     std::vector<platform::Variant> keys_;
     bool loading_ = false;
     bool popupOpen_ = false;
+    // From the list's hiding until its closeUp is reported: a choice then is the list's.
+    bool closing_ = false;
 };
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <map>
@@ -67,6 +68,12 @@ int MessageDlg(const QString& text, MsgDlgType type, std::initializer_list<MsgDl
     QMessageBox box;
     box.setIcon(kIcons.at(type));
     box.setWindowTitle(messageBoxTitle(type, language));
+    // A box of no kind is titled after the window it speaks for, or the application.
+    if (box.windowTitle().isEmpty()) {
+        const QWidget* window = QApplication::activeWindow();
+        box.setWindowTitle(window && !window->windowTitle().isEmpty() ? window->windowTitle()
+                                                                      : QGuiApplication::applicationDisplayName());
+    }
     box.setText(text);
     std::map<QAbstractButton*, int> results;
     for (MsgDlgBtn b : buttons) {

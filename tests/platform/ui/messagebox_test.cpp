@@ -35,6 +35,27 @@ TEST(MessageBoxTest, TitlesAndButtonsFollowTheActiveLanguage) {
     setModalAnswerer(nullptr);
 }
 
+// A box of no kind has no title of its own: it takes the window's it speaks for, or the
+// application's, never an empty one (which the toolkit fills with the program's name).
+TEST(MessageBoxTest, ABoxOfNoKindIsTitledAfterTheActiveWindowOrTheApplication) {
+    LangDispatcher dispatcher;
+    QString title;
+    setModalAnswerer([&](const ModalRequest& r) -> std::optional<int> {
+        title = r.window->windowTitle();
+        return mrOk;
+    });
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Planejamento"));
+    MessageDlg(QStringLiteral("Impressão finalizada"), MsgDlgType::mtCustom, {MsgDlgBtn::mbOK});
+    EXPECT_EQ(title, QStringLiteral("Planejamento"));
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Pré Etiqueta Quantidade"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    MessageDlg(QStringLiteral("Impressão finalizada"), MsgDlgType::mtCustom, {MsgDlgBtn::mbOK});
+    EXPECT_EQ(title, QStringLiteral("Pré Etiqueta Quantidade"));
+    setModalAnswerer(nullptr);
+}
+
 TEST(MessageBoxTest, TheRealBoxClosesWithEnterOnItsDefaultButton) {
     LangDispatcher dispatcher;
     QTimer::singleShot(50, [] {

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <atomic>
@@ -82,6 +84,22 @@ TEST(Translation, BoundWindowsFollowTheDispatcherAtOnce) {
     dispatcher.setActiveLanguage(9);
     EXPECT_EQ(dispatcher.ActiveLanguage(), 1);
     EXPECT_EQ(label.text(), QStringLiteral("&Sair"));
+}
+
+// The toolkit's own dialogs (file and print dialogs, their standard buttons) speak the
+// operator's language too.
+TEST(Translation, TheToolkitsOwnDialogsFollowTheDispatcher) {
+    LangDispatcher dispatcher;
+    const struct {
+        int language;
+        const char* save;
+    } cases[] = {{1, "Salvar"}, {2, "Guardar"}, {3, "Save"}, {1, "Salvar"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        dispatcher.setActiveLanguage(c.language);
+        QDialogButtonBox buttons(QDialogButtonBox::Save);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QString::fromUtf8(c.save));
+    }
 }
 
 TEST(GridLocalizerTest, LoadsLanguagesInFileOrderAndClampsTheIndex) {
