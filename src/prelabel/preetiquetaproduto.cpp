@@ -97,7 +97,7 @@ TF_PreEtiquetaProduto::TF_PreEtiquetaProduto(QWidget* owner)
       DS_OP(new platform::ui::DataSource(this)) {
     setObjectName(QStringLiteral("F_PreEtiquetaProduto"));
     setWindowTitle(QStringLiteral("Pré Etiqueta Produto"));
-    resize(980, 600);
+    resize(1180, 620);
     buildToolBar();
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);

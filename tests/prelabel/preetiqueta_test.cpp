@@ -20,6 +20,7 @@
 #include "prelabel/preetiquetaproduto.h"
 #include "prelabel/preetiquetaquantidade.h"
 #include "prelabel/prelabelfixture.h"
+#include "support/gridcells.h"
 #include "support/qstringprinter.h"
 
 using namespace prelabeltest;
@@ -258,6 +259,26 @@ TEST_F(MainWindow, TheRenderedGridShowsTheLookWithReadableGroupRows) {
         for (int y = group.top(); y <= group.bottom(); ++y) darkest = std::min(darkest, double(rows.pixelColor(x, y).lightnessF()));
     }
     EXPECT_LT(darkest, 0.1);
+}
+
+// At 1366x768 every title and value reads whole; the description has the spare width,
+// the numbers keep to theirs.
+TEST_F(MainWindow, AtTheSmallestScreenEveryTitleAndValueReadsWhole) {
+    db->execute(QStringLiteral("update korva_ven.produto set descricao = 'ALCATRA COMPLETA RESFRIADA'"));
+    addPreLabel(kLineA, kPicanha, 0);
+    addPreLabel(kLineA, kAlcatra, 1);
+    window->show();
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1366, 768);
+    QApplication::processEvents();
+    platform::ui::DataGrid& grid = *window->cxGrid1DBTableView1;
+    for (platform::ui::GridColumn* column : grid.Columns()) {
+        if (grid.table().isColumnHidden(grid.indexOf(column))) continue;
+        EXPECT_EQ(testsupport::cutTexts(grid, column), QStringList()) << column->objectName().toStdString();
+    }
+    const int description = grid.table().columnWidth(grid.indexOf(window->cxGrid1DBTableView1Column3));
+    for (platform::ui::GridColumn* number : {window->cxGrid1DBTableView1Column4, window->cxGrid1DBTableView1Column8})
+        EXPECT_LT(grid.table().columnWidth(grid.indexOf(number)) * 3, description) << number->objectName().toStdString();
 }
 
 TEST_F(MainWindow, WithoutLinesEverySettingReadsZeroAndTheBalanceIsEmpty) {

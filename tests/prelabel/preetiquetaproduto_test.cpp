@@ -20,6 +20,8 @@
 #include "prelabel/preetiquetaproduto.h"
 #include "prelabel/preetiquetaquantidade.h"
 #include "produtofixture.h"
+#include "support/gridcells.h"
+#include "support/qstringprinter.h"
 
 using namespace produtofixture;
 
@@ -362,6 +364,37 @@ TEST_F(PreEtiquetaProduto, ThePieceTitlesAreYellowAndOnlyTheProductGridHasAGroup
     }
     EXPECT_TRUE(janela->cxGrid1DBTableView1->groupByBox()->isVisible());
     EXPECT_FALSE(pecas.groupByBox()->isVisible());
+}
+
+// At its own size and at 1366x768, in both modes, the window shows every title and value
+// whole, descriptions as long as the demo plant's included.
+TEST_F(PreEtiquetaProduto, EveryTitleAndValueReadsWholeAtTheWindowsSizes) {
+    exec(QStringLiteral("update korva_ven.produto set descricao = 'ALCATRA COMPLETA RESFRIADA' where sequencial_produto = 101"));
+    exec(QStringLiteral("update korva_ven.produto set descricao = 'PICANHA BOVINA RESFRIADA' where sequencial_produto = 102"));
+    for (const double linha : {kLinhaContagem, kLinhaPecas}) {
+        programa(linha, kProdutoKg, 1000, "P");
+        programa(linha, kProdutoCx, 50, "C");
+        abrir(linha);
+        pecas(kProdutoKg, 12, 3);
+        for (const QSize size : {janela->size(), QSize(1366, 768)}) {
+            SCOPED_TRACE(QStringLiteral("line %1 at %2x%3").arg(linha).arg(size.width()).arg(size.height()).toStdString());
+            janela->resize(size);
+            QApplication::processEvents();
+            for (platform::ui::DataGrid* grade : {static_cast<platform::ui::DataGrid*>(janela->cxGrid1DBTableView1),
+                                                  static_cast<platform::ui::DataGrid*>(janela->view_QtdePecas)}) {
+                if (!grade->isVisibleTo(janela)) continue;
+                for (platform::ui::GridColumn* coluna : grade->Columns()) {
+                    if (grade->table().isColumnHidden(grade->indexOf(coluna))) continue;
+                    EXPECT_EQ(testsupport::cutTexts(*grade, coluna), QStringList()) << coluna->objectName().toStdString();
+                }
+            }
+        }
+        janela->close();
+        main->hide();
+        FreeForm(main);
+        main = nullptr;
+        F_PreEtiqueta = nullptr;
+    }
 }
 
 TEST_F(PreEtiquetaProduto, ADateChangeInPieceModeClosesTheListUntilTheNextRefresh) {
