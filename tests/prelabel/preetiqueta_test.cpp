@@ -276,6 +276,9 @@ TEST_F(MainWindow, AtTheSmallestScreenEveryTitleAndValueReadsWhole) {
         if (grid.table().isColumnHidden(grid.indexOf(column))) continue;
         EXPECT_EQ(testsupport::cutTexts(grid, column), QStringList()) << column->objectName().toStdString();
     }
+    // Group captions span the grid: they do not widen the column they start in.
+    const int product = grid.table().columnWidth(grid.indexOf(window->cxGrid1DBTableView1Column1));
+    EXPECT_LT(product, QFontMetrics(grid.table().font()).horizontalAdvance(grid.model().cellText(0, grid.model().groupTextColumn)));
     const int description = grid.table().columnWidth(grid.indexOf(window->cxGrid1DBTableView1Column3));
     for (platform::ui::GridColumn* number : {window->cxGrid1DBTableView1Column4, window->cxGrid1DBTableView1Column8})
         EXPECT_LT(grid.table().columnWidth(grid.indexOf(number)) * 3, description) << number->objectName().toStdString();

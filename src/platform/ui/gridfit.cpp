@@ -22,6 +22,8 @@ int contentWidth(const DataGrid& grid, int column) {
     int width = header.horizontalAdvance(grid.Columns()[static_cast<size_t>(column)]->Caption());
     const int rows = std::min(grid.model().rowCount(), kRowsMeasured);
     for (int row = 0; row < rows; ++row) {
+        // A group row's caption spans the grid: it asks nothing of this column.
+        if (grid.model().isGroupRow(row)) continue;
         width = std::max(width, cells.horizontalAdvance(grid.model().cellText(row, column)));
     }
     return width + kPadding;
