@@ -36,15 +36,27 @@ QString arquivoSomErro() {
 }
 
 TF_MensagemPadrao::TF_MensagemPadrao(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("F_MensagemPadrao"));
     setWindowTitle(QStringLiteral("Mensagem"));
-    setFixedSize(710, 295);
+    // A dialog border and caption of its own, without buttons: window managers put
+    // minimise, maximise and close on any title bar they draw.
+    constexpr int kBorder = 2;
+    constexpr int kCaption = 20;
+    setFixedSize(710 + 2 * kBorder, 295 + kCaption + 2 * kBorder);
+    auto* border = new QFrame(this);
+    border->setGeometry(rect());
+    border->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    border->setLineWidth(kBorder);
+    caption = new QLabel(windowTitle(), this);
+    caption->setObjectName(QStringLiteral("caption"));
+    caption->setGeometry(kBorder, kBorder, 710, kCaption);
+    caption->setIndent(6);
+    caption->setStyleSheet(QStringLiteral("background: #0a246a; color: white; font-weight: bold;"));
 
     pnlMsg = new QFrame(this);
     pnlMsg->setObjectName(QStringLiteral("pnlMsg"));
-    pnlMsg->setGeometry(0, 0, 710, 295);
+    pnlMsg->setGeometry(kBorder, kBorder + kCaption, 710, 295);
     pnlMsg->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlMsg->setLineWidth(3);
 

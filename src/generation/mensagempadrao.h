@@ -17,6 +17,8 @@ public:
 
     enum class Sound { None, File, Beep };
 
+    // The window's own caption: the window manager gets no title bar to put buttons on.
+    QLabel* caption;
     QFrame* pnlMsg;
     QLabel* lblMsg;
     QPushButton* btnOk;

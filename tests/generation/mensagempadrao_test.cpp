@@ -48,11 +48,17 @@ TEST(MensagemPadrao, TheRealWindowBeepsWithoutTheSoundFileAndEnterClosesIt) {
     TF_MensagemPadrao::Sound played = TF_MensagemPadrao::Sound::None;
     QRect label;
     bool wraps = false;
+    bool frameless = false;  // no title bar of the window manager, so no buttons on it
+    QString caption;
+    QSize client;
     QTimer::singleShot(100, [&] {
         auto* w = qobject_cast<TF_MensagemPadrao*>(QApplication::activeModalWidget());
         ASSERT_NE(w, nullptr);
         played = w->somTocado();
         label = w->lblMsg->geometry();
+        frameless = w->windowFlags().testFlag(Qt::FramelessWindowHint);
+        caption = w->caption->isVisible() ? w->caption->text() : QString();
+        client = w->pnlMsg->size();
         wraps = w->lblMsg->wordWrap();
         QTest::keyClick(w, Qt::Key_Return);
     });
@@ -62,6 +68,9 @@ TEST(MensagemPadrao, TheRealWindowBeepsWithoutTheSoundFileAndEnterClosesIt) {
     EXPECT_EQ(played, TF_MensagemPadrao::Sound::Beep);
     EXPECT_TRUE(wraps);
     EXPECT_EQ(label, QRect(12, 12, 682, 242));
+    EXPECT_TRUE(frameless);
+    EXPECT_EQ(caption, QStringLiteral("Mensagem"));
+    EXPECT_EQ(client, QSize(710, 295));
 }
 
 // A tenth of a second of silence, 8 kHz mono 16-bit PCM.
