@@ -70,7 +70,9 @@ int MessageDlg(const QString& text, MsgDlgType type, std::initializer_list<MsgDl
     box.setWindowTitle(messageBoxTitle(type, language));
     // A box of no kind is titled after the window it speaks for, or the application.
     if (box.windowTitle().isEmpty()) {
-        const QWidget* window = QApplication::activeWindow();
+        // Just after another window closed, none may be active yet: the modal one speaks.
+        const QWidget* window = QApplication::activeWindow() ? QApplication::activeWindow()
+                                                              : QApplication::activeModalWidget();
         box.setWindowTitle(window && !window->windowTitle().isEmpty() ? window->windowTitle()
                                                                       : QGuiApplication::applicationDisplayName());
     }

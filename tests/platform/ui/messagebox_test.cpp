@@ -47,6 +47,16 @@ TEST(MessageBoxTest, ABoxOfNoKindIsTitledAfterTheActiveWindowOrTheApplication) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Planejamento"));
     MessageDlg(QStringLiteral("Impressão finalizada"), MsgDlgType::mtCustom, {MsgDlgBtn::mbOK});
     EXPECT_EQ(title, QStringLiteral("Planejamento"));
+    {
+        // A modal window that is not (or no longer) the active one.
+        QDialog modal;
+        modal.setWindowTitle(QStringLiteral("Pré Etiqueta Produto"));
+        modal.setModal(true);
+        modal.show();
+        QApplication::setActiveWindow(nullptr);
+        MessageDlg(QStringLiteral("Impressão finalizada"), MsgDlgType::mtCustom, {MsgDlgBtn::mbOK});
+        EXPECT_EQ(title, QStringLiteral("Pré Etiqueta Produto"));
+    }
     QWidget window;
     window.setWindowTitle(QStringLiteral("Pré Etiqueta Quantidade"));
     window.show();
