@@ -85,7 +85,7 @@ private:
     void printLabel();
     // The box record's parts (GravarLoteEntrada).
     void inserirLoteEntrada();
-    void cancelarLoteAnterior();
+    bool cancelarLoteAnterior();
     void vincularEtiquetasInternas();
     void gravarProducaoAutomatica();
     // The older-layout road of the print stage and its spool file.

@@ -275,6 +275,31 @@ TEST_P(BoxRecords, ALabelWhoseBoxWasNotStoredTakesNothingBack) {
     EXPECT_EQ(old.at(1).toNumber(), 0);
 }
 
+// A replacement that cancelled nothing (the box to replace has no product the join
+// finds) restores nothing when its label is taken back: that box was cancelled and
+// booked by someone else.
+TEST_P(BoxRecords, UndoingAReplacementThatCancelledNothingLeavesTheOtherBoxAlone) {
+    base.exec(QStringLiteral("insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, "
+                             "sequencial_produto, peso, tipo_movimento, especie_movimento, reprocessamento, cancelado) "
+                             "values (:id, 'ALHEIA', trunc(sysdate), 99999, 10.5, 1, 'E', 1, 1)"),
+              {{"id", ftFloat, kReplaced}});
+    const double booked = static_cast<double>(base.db->nextValue(QStringLiteral("korva_pcp.sq_conta_corrente_lote")));
+    base.exec(QStringLiteral("insert into korva_pcp.conta_corrente_lote (id_conta_corrente_lote, id_lote_entrada, data_criacao) "
+                             "values (:id, 70001, sysdate)"), {{"id", ftFloat, booked}});
+    TEtiqueta e = request(QStringLiteral("SUBSTITUTA"));
+    e.reprocessamento = 1;
+    e.idLoteAnteriorRep = Variant(kReplaced);
+    auto w = worker(e);
+    w->GravarLoteEntrada();
+    w->CancelarLoteEntrada(QStringLiteral("04-Falha na impressão"));
+
+    EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.lote_entrada where numero_caixa = 'SUBSTITUTA'")), 0);
+    const auto other = row(QStringLiteral("select reprocessamento, cancelado from korva_pcp.lote_entrada where id_lote_entrada = 70001"));
+    EXPECT_EQ(other.at(0).toNumber(), 1);
+    EXPECT_EQ(other.at(1).toNumber(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.conta_corrente_lote where id_lote_entrada = 70001")), 1);
+}
+
 TEST_P(BoxRecords, AFailingDeleteStillResetsTheCancellingMark) {
     TEtiqueta e = request(QStringLiteral("X"));
     e.idLoteEntradaGerado = Variant(1.0);
