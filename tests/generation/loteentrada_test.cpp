@@ -184,7 +184,10 @@ TEST_P(BoxRecords, InternalLabelsAndTheAutomaticProductionEntryFollowTheBox) {
 }
 
 TEST_P(BoxRecords, AFailedFollowUpTakesTheBoxBackThenReportsAndEndsTheRun) {
-    base.exec(QStringLiteral("drop table korva_pcp.producao_automatica"));
+    // The automatic-production entry's key is taken already.
+    const double taken = static_cast<double>(base.db->nextValue(QStringLiteral("korva_pcp.sq_producao_automatica"))) + 1;
+    base.exec(QStringLiteral("insert into korva_pcp.producao_automatica (id_producao_automatica) values (:id)"),
+              {{"id", ftFloat, taken}});
     TEtiqueta e = request(QStringLiteral("FALHA"));
     e.geraProducaoAutomatica = true;
     auto w = worker(e);
@@ -273,6 +276,38 @@ TEST_P(BoxRecords, ALabelWhoseBoxWasNotStoredTakesNothingBack) {
     const auto old = row(QStringLiteral("select reprocessamento, cancelado from korva_pcp.lote_entrada where id_lote_entrada = 70001"));
     EXPECT_EQ(old.at(0).toNumber(), 0);
     EXPECT_EQ(old.at(1).toNumber(), 0);
+}
+
+// A box taken back takes what hangs on it: its pieces per slaughter lot, its
+// automatic-production entry; its internal labels are free again.
+TEST_P(BoxRecords, ABoxTakenBackLeavesNothingThatHungOnIt) {
+    base.exec(QStringLiteral("insert into korva_pcp.etiqueta_interna (id_etiqueta_interna) values (1)"));
+    Query internas;
+    internas.setSQLText(QStringLiteral("select id_etiqueta_interna ID from korva_pcp.etiqueta_interna"));
+    internas.Open();
+    auto lista = std::make_unique<LoteAbateList>();
+    auto lote = std::make_unique<TLoteAbate>();
+    lote->idLoteAbate = Variant(41);
+    lote->quantidadePeca = Variant(3);
+    lista->items.push_back({QStringLiteral("41"), std::move(lote)});
+    TEtiqueta e = request(QStringLiteral("PENDURADA"));
+    e.Q_EtiquetaInterna = &internas;
+    e.geraProducaoAutomatica = true;
+    e.atualizaLoteAbate = 1;
+    e.listaLoteAbate = LoteAbateListPtr(std::move(lista));
+    auto w = worker(e);
+    w->GravarLoteEntrada();
+    w->AtualizarLoteAbate();
+    const QString box = QString::number(w->etiqueta.idLoteEntradaGerado.toNumber());
+    const QString dependents[] = {
+        QStringLiteral("select count(*) from korva_pcp.lote_entrada_lote_abate where id_lote_entrada = ") + box,
+        QStringLiteral("select count(*) from korva_pcp.producao_automatica where id_lote_entrada = ") + box,
+        QStringLiteral("select count(*) from korva_pcp.etiqueta_interna where id_lote_entrada = ") + box,
+    };
+    for (const QString& sql : dependents) ASSERT_EQ(count(sql), 1) << sql.toStdString();
+    w->CancelarLoteEntrada(QStringLiteral("04-Falha na impressão"));
+    for (const QString& sql : dependents) EXPECT_EQ(count(sql), 0) << sql.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select nvl(sum(quantidade_peca), 0) from korva_pcp.lote_entrada_lote_abate where id_lote_abate = 41")), 0);
 }
 
 // A replacement that cancelled nothing (the box to replace has no product the join
