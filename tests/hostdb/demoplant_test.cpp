@@ -268,6 +268,17 @@ TEST_P(DemoPlant, PreLabelsOfYesterdayAndTodayPartlyConsumed)
               0);
 }
 
+// What the pre-label windows store: a pre-label tied to an order carries the order's
+// programme, one of its own line.
+TEST_P(DemoPlant, PreLabelsCarryAProgrammeOfTheirLine)
+{
+    const ResultSet tied = db->execute(QStringLiteral(
+        "SELECT e.id_pre_etiqueta, t.id_linha_producao, e.id_linha_producao FROM korva_pcp.pre_etiqueta e "
+        "LEFT JOIN korva_pcp.tabela_pcp t ON t.id_tabela_pcp = e.id_tabela_pcp WHERE e.id_tabela_pcp IS NOT NULL"));
+    ASSERT_FALSE(tied.rows.empty());
+    for (const auto& row : tied.rows) EXPECT_EQ(row[1].toNumber(), row[2].toNumber()) << row[0].toNumber();
+}
+
 TEST_P(DemoPlant, CompaniesProductsAndStations)
 {
     EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT razao_social FROM korva_fis.empresa WHERE codigo_empresa = 1")).toText(),
