@@ -63,7 +63,18 @@ QString candidatasSeguintes(const Estantes& e) {
                           "  order by p.corredor, p.numero_prateleira, i.id_item_prateleira ");
 }
 
-enum class Ocupacao { Ocupou, Perdeu, SemPosicao };
+enum class Ocupacao { Ocupou, Perdeu, SemPosicao, SemPrateleira };
+
+// Whether the shelves considered have any slot at all: a product kept on no shelf is
+// simply not placed.
+bool temPrateleira(const QString& alias, const Estantes& e, const Binds& binds) {
+    Query vagas(alias);
+    vagas.setSQLText(QStringLiteral(" select /*PRG #8214*/ count(*) ") +
+                     slotsOf(e, QStringLiteral("i"), QStringLiteral("p"), false));
+    bindAll(vagas, binds);
+    vagas.Open();
+    return vagas.Fields(0).AsInteger() > 0;
+}
 
 // Claims the first candidate still free for the box: another station may have taken
 // some meanwhile.
@@ -113,6 +124,9 @@ bool TGeraEtiquetaTesteira::AtualizarPrateleira() {
             ocupacao = ocupar(dataBaseNameThread,
                               cheias.Fields(0).AsInteger() > 0 ? candidatasCheias(*estantes) : candidatasSeguintes(*estantes),
                               binds, etiqueta.idLoteEntradaGerado);
+            if (ocupacao == Ocupacao::SemPosicao && !temPrateleira(dataBaseNameThread, *estantes, binds)) {
+                ocupacao = Ocupacao::SemPrateleira;
+            }
             bloco.commit();
         } while (ocupacao == Ocupacao::Perdeu);
     } catch (const std::exception& error) {
