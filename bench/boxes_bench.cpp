@@ -26,7 +26,7 @@ struct Plant {
     std::shared_ptr<platform::db::Connection> db;
     platform::db::Database alias{QStringLiteral("Data_Base")};
     explicit Plant(bool file) {
-        db = file ? hostdb::openFile(dir.filePath(QStringLiteral("plant.db")), {}) : hostdb::openMemory(true);
+        db = file ? hostdb::openFile(dir.filePath(QStringLiteral("plant.db")), {.seedDemo = true}) : hostdb::openMemory(true);
         alias.setHandle(db->handle());
     }
     ~Plant() { alias.Close(); }

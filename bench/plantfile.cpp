@@ -24,6 +24,7 @@ PlantFile::PlantFile(const QStringList& statements) {
     QElapsedTimer clock;
     clock.start();
     hostdb::DemoOptions options;
+    options.seedDemo = true;
     {
         auto created = hostdb::openFile(path_, options);
         hostdb::dropIndexes(*created);

@@ -75,19 +75,19 @@ struct PreLabel {
     double family;
     double line;
     int pieces;  // 0: none
-    double order;  // 0: none
+    bool byOrder;  // printed in order mode, which stores the order's programme
     double programme;
     double item;
     double weight;  // of the stored box; 0: not consumed
 };
 constexpr PreLabel kPreLabels[] = {
-    {-1, 9.10, kProductPicanha, kFamilyHindquarter, kLineConveyor, 0, 0, kProgrammeConveyorYesterday, 5111, 20.150},
-    {-1, 9.15, kProductPicanha, kFamilyHindquarter, kLineConveyor, 0, 0, kProgrammeConveyorYesterday, 5111, 19.870},
-    {-1, 9.20, kProductPicanha, kFamilyHindquarter, kLineConveyor, 0, 0, kProgrammeConveyorYesterday, 5111, 0},
-    {0, 7.50, kProductAlcatra, kFamilyHindquarter, kLineConveyor, 0, 0, kProgrammeConveyorToday, 5012, 25.400},
-    {0, 7.55, kProductAlcatra, kFamilyHindquarter, kLineConveyor, 0, 0, kProgrammeConveyorToday, 5012, 0},
-    {0, 7.70, kProductFigado, kFamilyOffal, kLinePieces, 12, kOrderFigado, kProgrammeOffalToday, 5041, 0},
-    {0, 7.75, kProductFigado, kFamilyOffal, kLinePieces, 12, kOrderFigado, kProgrammeOffalToday, 5041, 0},
+    {-1, 9.10, kProductPicanha, kFamilyHindquarter, kLineConveyor, 0, false, kProgrammeConveyorYesterday, 5111, 20.150},
+    {-1, 9.15, kProductPicanha, kFamilyHindquarter, kLineConveyor, 0, false, kProgrammeConveyorYesterday, 5111, 19.870},
+    {-1, 9.20, kProductPicanha, kFamilyHindquarter, kLineConveyor, 0, false, kProgrammeConveyorYesterday, 5111, 0},
+    {0, 7.50, kProductAlcatra, kFamilyHindquarter, kLineConveyor, 0, false, kProgrammeConveyorToday, 5012, 25.400},
+    {0, 7.55, kProductAlcatra, kFamilyHindquarter, kLineConveyor, 0, false, kProgrammeConveyorToday, 5012, 0},
+    {0, 7.70, kProductFigado, kFamilyOffal, kLinePieces, 12, true, kProgrammeOffalToday, 5041, 0},
+    {0, 7.75, kProductFigado, kFamilyOffal, kLinePieces, 12, true, kProgrammeOffalToday, 5041, 0},
 };
 
 double lotNumber(DateTime day) { return day.date().toString(QStringLiteral("yyyyMMdd")).toDouble(); }
@@ -198,7 +198,7 @@ void seedPreLabels(Connection& connection, const QString& user, DateTime today)
                     QStringLiteral("pecas"), QStringLiteral("quantidade_pecas"), QStringLiteral("id_alfa"),
                     QStringLiteral("id_tabela_pcp")},
                    {{id, user, madeAt, p.product, p.family, p.line, pieces, pieces, alpha,
-                     p.order > 0 ? Variant(p.order) : kNull}});
+                     p.byOrder ? Variant(p.programme) : kNull}});
         if (p.weight <= 0) continue;
         const double box = storeBox(connection, p, day, madeAt);
         const QString reading = QString::number(id) + QStringLiteral("%00%") +

@@ -34,11 +34,23 @@ void createDemoDatabase(Connection& connection, const DemoOptions& options)
     transaction.commit();
 }
 
-// Whether the database was empty and so got the objects and the demo plant. Stations
+// A plant's database gets the host's objects only; the demo plant only when asked for.
+void createDatabase(Connection& connection, const DemoOptions& options)
+{
+    if (options.seedDemo) {
+        createDemoDatabase(connection, options);
+        return;
+    }
+    Transaction transaction(connection);
+    createObjects(connection);
+    transaction.commit();
+}
+
+// Whether the database was empty and so got the objects (and the demo plant). Stations
 // that open an empty server database at once take turns: each looks under a lock that its
 // transaction holds, so the next one finds what the first committed instead of creating
 // it again.
-bool createDemoDatabaseIfEmpty(Connection& connection, const DemoOptions& options)
+bool createDatabaseIfEmpty(Connection& connection, const DemoOptions& options)
 {
     std::optional<Transaction> turn;
     if (internal::onServer(connection)) {
@@ -46,7 +58,7 @@ bool createDemoDatabaseIfEmpty(Connection& connection, const DemoOptions& option
         internal::waitForServerCreationTurn(connection);
     }
     if (hasObjects(connection)) return false;
-    createDemoDatabase(connection, options);
+    createDatabase(connection, options);
     if (turn) turn->commit();
     return true;
 }
@@ -62,14 +74,14 @@ void bringUpToDate(Connection& connection)
     }
 }
 
-// A database without the host's objects gets them and the demo plant; an older demo day
-// moves to today.
+// A database without the host's objects gets them (and the demo plant when asked for);
+// a demo plant of an older day moves to today.
 std::shared_ptr<Connection> openDatabase(const QString& address, const DemoOptions& options)
 {
     auto connection = Connection::open(address);
     connection->login(databaseUser(options.user));
     installRoutines(*connection);
-    if (!createDemoDatabaseIfEmpty(*connection, options)) bringUpToDate(*connection);
+    if (!createDatabaseIfEmpty(*connection, options)) bringUpToDate(*connection);
     moveDemoPlantTo(*connection, platform::DateTime::fromDate(QDate::currentDate()));
     return connection;
 }

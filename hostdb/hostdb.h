@@ -12,6 +12,8 @@
 namespace hostdb {
 
 struct DemoOptions {
+    // Whether an empty database gets the demo plant; without it, only the host's objects.
+    bool seedDemo = false;
     // Database user of the demo operator; gets the lines, rights and pre-labels.
     QString user = QStringLiteral("OPERADOR");
     // Password of the role KORVA_USER; the role is created only when one is given.
@@ -45,10 +47,12 @@ void dropIndexes(platform::db::Connection& connection);
 // Fills a database made by createObjects with the demo plant, dated from today.
 void seedDemoPlant(platform::db::Connection& connection, const DemoOptions& options);
 
-// The demo plant keeps the day it is dated from. Moving it to another day shifts every
-// date of the database by the days between, so a demo file seeded days ago still has
-// today's programme, yesterday's left-overs and this morning's pre-labels. A database
-// that is no demo plant is left alone.
+// The demo plant keeps the day it is dated from and which rows are its own. Moving it to
+// another day shifts the dates of those rows by the days between, so a demo file seeded
+// days ago still has today's programme, yesterday's left-overs and this morning's
+// pre-labels; rows stored since keep their dates. The move reads the demo day under the
+// same lock that it writes under, so stations opening at once move it once. A database
+// not seeded as the demo plant is left alone.
 void recordDemoDay(platform::db::Connection& connection, platform::DateTime today);
 void moveDemoPlantTo(platform::db::Connection& connection, platform::DateTime today);
 
@@ -60,7 +64,8 @@ std::shared_ptr<platform::db::Connection> openMemory(bool demoPlant,
 std::shared_ptr<platform::db::Connection> openMemory(const DemoOptions& options);
 
 // Opens a database file logged in as options.user; a file without the host's objects
-// gets them and the demo plant, a demo plant of an earlier day is moved to today.
+// gets them, and the demo plant when options.seedDemo asks for it; a demo plant of an
+// earlier day is moved to today.
 std::shared_ptr<platform::db::Connection> openFile(const QString& path, const DemoOptions& options);
 
 // Whether a database address names a server's database (postgresql:// or postgres://)
@@ -68,7 +73,7 @@ std::shared_ptr<platform::db::Connection> openFile(const QString& path, const De
 bool isServerAddress(const QString& address);
 
 // The same on a database server (a postgresql:// address): a database without the host's
-// objects gets them and the demo plant in one transaction. The server needs the orafce
+// objects gets them (and the demo plant when asked for) in one transaction. The server needs the orafce
 // extension in the database.
 std::shared_ptr<platform::db::Connection> openServer(const QString& uri, const DemoOptions& options);
 

@@ -28,6 +28,23 @@ Variant recordBoxNotPrinted(Connection& c, const RoutineArgs& args)
     return Variant::null();
 }
 
+// Called by the delete trigger of lote_entrada for each deleted box, as the plant's
+// database does: the box's pieces per slaughter lot and its automatic-production entry
+// go with it, and its internal labels are free again.
+Variant deleteBoxDependents(Connection& c, const RoutineArgs& args)
+{
+    if (args.size() != 1) return Variant::null();
+    static const QString kStatements[] = {
+        QStringLiteral("DELETE FROM korva_pcp.lote_entrada_lote_abate WHERE id_lote_entrada = :id_lote_entrada"),
+        QStringLiteral("DELETE FROM korva_pcp.producao_automatica WHERE id_lote_entrada = :id_lote_entrada"),
+        QStringLiteral("UPDATE korva_pcp.etiqueta_interna SET id_lote_entrada = NULL WHERE id_lote_entrada = :id_lote_entrada"),
+    };
+    for (const QString& statement : kStatements) {
+        c.execute(statement, {{QStringLiteral("id_lote_entrada"), ftFloat, args[0]}});
+    }
+    return Variant::null();
+}
+
 }  // namespace
 
 void initialisePackageVariables(Connection& connection)
@@ -40,6 +57,7 @@ void installLoteEntradaRoutines(Connection& connection)
     initialisePackageVariables(connection);
     connection.registerFunction(QStringLiteral("korva_pcp.pkg_lote_entrada.registra_nao_impressa"),
                                 recordBoxNotPrinted);
+    connection.registerFunction(QStringLiteral("korva_pcp.pkg_lote_entrada.exclui_dependentes"), deleteBoxDependents);
 }
 
 void createLoteEntradaTriggers(Connection& connection)
@@ -47,7 +65,8 @@ void createLoteEntradaTriggers(Connection& connection)
     connection.execute(QStringLiteral(
         "CREATE TRIGGER korva_pcp.lote_entrada_exclusao AFTER DELETE ON korva_pcp.lote_entrada "
         "BEGIN SELECT korva_pcp.pkg_lote_entrada.registra_nao_impressa(old.id_lote_entrada, "
-        "old.numero_caixa); END"));
+        "old.numero_caixa); "
+        "SELECT korva_pcp.pkg_lote_entrada.exclui_dependentes(old.id_lote_entrada); END"));
 }
 
 }  // namespace hostdb::internal

@@ -107,9 +107,10 @@ typedef void(PRELABEL_CALL *prelabel_LibExit_fn)(void);
  *   (NULL: OPERADOR), with the host's packages (KORVA.PKG_KORVA, ...) on it: a
  *   database file, ":memory:" (a private database that ends with the session), or a
  *   PostgreSQL server's database ("postgresql://..."; the server needs the orafce
- *   extension). A database without the host's objects gets them and the demo plant,
- *   as with prelabel-host; `demo` zero refuses a database file that does not exist
- *   instead of creating one. Returns the handle for DBSync, or NULL.
+ *   extension). A database without the host's objects gets them, and the demo plant
+ *   when `demo` is not zero (as prelabel-host --demo); a demo plant opened on a later
+ *   day has its dates moved to today. `demo` zero refuses a database file that does
+ *   not exist instead of creating one. Returns the handle for DBSync, or NULL.
  * prelabel_hostdb_execute: runs one statement written in Oracle's dialect on a
  *   session opened here (DML, an anonymous block, a query whose rows are dropped),
  *   committed at once. Returns 0, or -1. The statement runs as written: put into it

@@ -9,10 +9,13 @@ namespace {
 const char* const kUsage =
     "Usage: prelabel-host [options]\n"
     "Runs the pre-label module the way the plant application does.\n\n"
-    "  --database PATH   plant database file (default: the demo database, created and\n"
-    "                    seeded on first run, in the user's data folder), or a\n"
-    "                    PostgreSQL server's database as postgresql://... (created\n"
-    "                    and seeded when it has no objects yet)\n"
+    "  --database PATH   plant database file (default: demo.db in the user's data\n"
+    "                    folder), or a PostgreSQL server's database as\n"
+    "                    postgresql://...; a database without the host's objects\n"
+    "                    gets them, and nothing else unless --demo is given\n"
+    "  --demo            a database without the host's objects also gets the demo\n"
+    "                    plant; a demo plant opened on a later day has its dates\n"
+    "                    moved to today (never a database not seeded as the demo)\n"
     "  --memory          a throw-away in-memory demo database\n"
     "  --module PATH     the module library (default: libprelabel.so.1 of the same\n"
     "                    build or installation as this program)\n"
@@ -53,6 +56,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, QString& mess
         }
         if (arg == QLatin1String("--memory")) {
             options.memory = true;
+        } else if (arg == QLatin1String("--demo")) {
+            options.demo = true;
         } else if (arg == QLatin1String("--non-modal")) {
             options.nonModal = true;
         } else if (arg == QLatin1String("--commit-nowait")) {

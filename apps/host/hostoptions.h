@@ -6,6 +6,7 @@
 struct HostOptions {
     QString database;  // empty: the demo database in the user's data folder
     bool memory = false;
+    bool demo = false;  // an empty database gets the demo plant
     QString module;
     QString user = QStringLiteral("OPERADOR");
     QString language = QStringLiteral("1");

@@ -25,6 +25,7 @@ QString newRolePassword() {
 
 std::shared_ptr<platform::db::Connection> openDatabase(const HostOptions& options) {
     hostdb::DemoOptions demo;
+    demo.seedDemo = options.demo;
     demo.user = options.user;
     if (options.memory) {
         demo.rolePassword = newRolePassword();
@@ -32,11 +33,11 @@ std::shared_ptr<platform::db::Connection> openDatabase(const HostOptions& option
     }
     if (hostdb::isServerAddress(options.database)) {
         // Used only if the server's database is new and gets the demo plant.
-        demo.rolePassword = newRolePassword();
+        if (options.demo) demo.rolePassword = newRolePassword();
         return hostdb::openServer(options.database, demo);
     }
     QDir().mkpath(QFileInfo(options.database).absolutePath());
-    if (!QFileInfo::exists(options.database)) demo.rolePassword = newRolePassword();
+    if (options.demo && !QFileInfo::exists(options.database)) demo.rolePassword = newRolePassword();
     return hostdb::openFile(options.database, demo);
 }
 

@@ -58,6 +58,7 @@ prelabel_db_handle prelabel_hostdb_open(const char* database, const char* user, 
     return reported<prelabel_db_handle>(nullptr, [&] {
         if (!database || !*database) throw platform::Exception(QStringLiteral("No database named"));
         hostdb::DemoOptions options;
+        options.seedDemo = demo != 0;
         if (user && *user) options.user = QString::fromUtf8(user);
         hostdb::installAsInitializer();
         auto connection = openDatabase(QString::fromUtf8(database), options, demo != 0);

@@ -14,10 +14,15 @@ BEGIN
     END IF;
 END $$;
 
+-- As the plant's database does, a deleted box takes its pieces per slaughter lot and its
+-- automatic-production entry with it and frees its internal labels.
 CREATE OR REPLACE FUNCTION korva_pcp.lote_entrada_exclusao()
 RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     PERFORM korva_pcp.pkg_lote_entrada__registra_nao_impressa(OLD.id_lote_entrada, OLD.numero_caixa);
+    DELETE FROM korva_pcp.lote_entrada_lote_abate WHERE id_lote_entrada = OLD.id_lote_entrada;
+    DELETE FROM korva_pcp.producao_automatica WHERE id_lote_entrada = OLD.id_lote_entrada;
+    UPDATE korva_pcp.etiqueta_interna SET id_lote_entrada = NULL WHERE id_lote_entrada = OLD.id_lote_entrada;
     RETURN OLD;
 END $$;
 

@@ -63,9 +63,47 @@ QString candidatasSeguintes(const Estantes& e) {
                           "  order by p.corredor, p.numero_prateleira, i.id_item_prateleira ");
 }
 
+enum class Ocupacao { Ocupou, Perdeu, SemPosicao, SemPrateleira };
+
+// Whether the shelves considered have any slot at all: a product kept on no shelf is
+// simply not placed.
+bool temPrateleira(const QString& alias, const Estantes& e, const Binds& binds) {
+    Query vagas(alias);
+    vagas.setSQLText(QStringLiteral(" select /*PRG #8214*/ count(*) ") +
+                     slotsOf(e, QStringLiteral("i"), QStringLiteral("p"), false));
+    bindAll(vagas, binds);
+    vagas.Open();
+    return vagas.Fields(0).AsInteger() > 0;
+}
+
+// Claims the first candidate still free for the box: another station may have taken
+// some meanwhile.
+Ocupacao ocupar(const QString& alias, const QString& candidatasSql, const Binds& binds, const Variant& caixa) {
+    Query candidatas(alias);
+    candidatas.setSQLText(candidatasSql);
+    bindAll(candidatas, binds);
+    candidatas.Open();
+    if (candidatas.IsEmpty()) return Ocupacao::SemPosicao;
+    for (; !candidatas.Eof(); candidatas.Next()) {
+        Binds ocupa = binds;
+        ocupa.push_back({QStringLiteral("id_lote_entrada"), ftFloat, caixa});
+        ocupa.push_back({QStringLiteral("id_item_prateleira"), ftFloat, candidatas.Fields(0).Value()});
+        if (runStatement(alias,
+                         {QStringLiteral(" update /*PRG #8214*/ korva_pcp.item_prateleira "),
+                          QStringLiteral("    set id_lote_entrada = :id_lote_entrada "),
+                          QStringLiteral("  where id_item_prateleira = :id_item_prateleira "),
+                          QStringLiteral("    and id_lote_entrada is null ")},
+                         ocupa) > 0) {
+            return Ocupacao::Ocupou;
+        }
+    }
+    return Ocupacao::Perdeu;
+}
+
 }  // namespace
 
 bool TGeraEtiquetaTesteira::AtualizarPrateleira() {
+    Ocupacao ocupacao = Ocupacao::Ocupou;
     try {
         const Estantes* estantes = nullptr;
         for (const Estantes& e : kEstantes) {
@@ -74,37 +112,31 @@ bool TGeraEtiquetaTesteira::AtualizarPrateleira() {
         const Binds binds = {{QStringLiteral("tipo_prateleira"), ftString, Variant(etiqueta.tipoPrateleira)},
                              {QStringLiteral("sequencial_produto"), ftFloat, Variant(etiqueta.sequencialProduto)},
                              {QStringLiteral("numero_caixa"), ftString, Variant(etiqueta.numeroCaixa)}};
-        // One write transaction: the slot chosen is still free when it is taken.
-        Transaction bloco(*Database::connectionOf(dataBaseNameThread));
-        if (estantes) {
+        // The box placed is the one this label stored: box numbers repeat. A station
+        // whose candidates were all taken meanwhile looks again.
+        do {
+            if (!estantes) break;
+            Transaction bloco(*Database::connectionOf(dataBaseNameThread));
             Query cheias(dataBaseNameThread);
             cheias.setSQLText(testeCheias(*estantes));
             bindAll(cheias, binds);
             cheias.Open();
-            Query candidatas(dataBaseNameThread);
-            candidatas.setSQLText(cheias.Fields(0).AsInteger() > 0 ? candidatasCheias(*estantes)
-                                                                     : candidatasSeguintes(*estantes));
-            bindAll(candidatas, binds);
-            candidatas.Open();
-            // Another station may have taken a candidate meanwhile: only a free slot is claimed.
-            for (; !candidatas.Eof(); candidatas.Next()) {
-                Binds ocupa = binds;
-                ocupa.push_back({QStringLiteral("id_item_prateleira"), ftFloat, candidatas.Fields(0).Value()});
-                const qint64 ocupou = runStatement(
-                    dataBaseNameThread,
-                    {QStringLiteral(" update /*PRG #8214*/ korva_pcp.item_prateleira "),
-                     QStringLiteral("    set id_lote_entrada = (select id_lote_entrada from korva_pcp.lote_entrada "
-                                    "where numero_caixa = :numero_caixa) "),
-                     QStringLiteral("  where id_item_prateleira = :id_item_prateleira "),
-                     QStringLiteral("    and id_lote_entrada is null ")},
-                    ocupa);
-                if (ocupou > 0) break;
+            ocupacao = ocupar(dataBaseNameThread,
+                              cheias.Fields(0).AsInteger() > 0 ? candidatasCheias(*estantes) : candidatasSeguintes(*estantes),
+                              binds, etiqueta.idLoteEntradaGerado);
+            if (ocupacao == Ocupacao::SemPosicao && !temPrateleira(dataBaseNameThread, *estantes, binds)) {
+                ocupacao = Ocupacao::SemPrateleira;
             }
-        }
-        bloco.commit();
-        return true;
+            bloco.commit();
+        } while (ocupacao == Ocupacao::Perdeu);
     } catch (const std::exception& error) {
         CancelarLoteEntrada(QStringLiteral("01-") + platform::messageOf(error));
         return false;
     }
+    if (ocupacao == Ocupacao::SemPosicao) {
+        showMessage(QStringLiteral("Não há posição livre na prateleira para a caixa ") + etiqueta.numeroCaixa +
+                        QStringLiteral("! A caixa não foi colocada em prateleira."),
+                    20);
+    }
+    return true;
 }

@@ -19,19 +19,24 @@ bool TGeraEtiquetaTesteira::EnviarArquivoPorta(const QString& arquivo, const QSt
         disparaSomErro = true;
         return disparaSomErro;
     }
-    QString conteudo;
+    QByteArray bytes;
     QFile file(arquivo);
     if (!file.open(QIODevice::ReadOnly)) {
         showMessage(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), 20);
     } else {
-        const QByteArray bytes = file.readAll();
+        bytes = file.readAll();
         if (file.error() != QFileDevice::NoError) {
             showMessage(QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), 20);
         }
-        // The lines joined with nothing between them: every line end dropped.
-        conteudo = platform::fromWindows1252(bytes);
-        conteudo.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     }
+    return enviarConteudoPorta(bytes, porta);
+}
+
+// The print file's lines joined with nothing between them: every line end dropped.
+// True on failure, as EnviarArquivoPorta.
+bool TGeraEtiquetaTesteira::enviarConteudoPorta(const QByteArray& bytes, const QString& porta) {
+    QString conteudo = platform::fromWindows1252(bytes);
+    conteudo.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     if (conteudo.isEmpty()) return disparaSomErro;
 
     for (const PortFailure falha : sendToPort(conteudo, porta, TextChannelNames::TsprnAndPrn, PortEncoding::CodePage)) {
@@ -41,13 +46,28 @@ bool TGeraEtiquetaTesteira::EnviarArquivoPorta(const QString& arquivo, const QSt
 }
 
 int TGeraEtiquetaTesteira::EnviarArquivoSpool(const QString& arquivo, const QString& impressora) {
+    return entregarNaFila(impressora, [&](const QString& nome) {
+        return platform::print::printFile(nome, arquivo, QFileInfo(arquivo).fileName());
+    });
+}
+
+int TGeraEtiquetaTesteira::enviarConteudoSpool(const QByteArray& bytes, const QString& titulo, const QString& impressora) {
+    return entregarNaFila(impressora,
+                          [&](const QString& nome) { return platform::print::printData(nome, bytes, titulo); });
+}
+
+// Hands a job to the named printer's queue, or the selected printer's; 0 on success,
+// else the failure's code after its message.
+int TGeraEtiquetaTesteira::entregarNaFila(
+    const QString& impressora,
+    const std::function<std::optional<platform::print::JobFailure>(const QString&)>& entrega) {
     using platform::print::JobStep;
     QString nome = impressora;
     if (nome.isEmpty()) {
         nome = platform::print::selectedPrinter();
         if (nome.isEmpty()) throw platform::Exception(QStringLiteral("Printer selected is not valid"));
     }
-    const auto falha = platform::print::printFile(nome, arquivo, QFileInfo(arquivo).fileName());
+    const auto falha = entrega(nome);
     if (!falha) return 0;
     const QString codigo = QStringLiteral("Código Técnico do Erro => ") + QString::number(falha->errorCode);
     const std::map<JobStep, QString> mensagens = {

@@ -3,10 +3,13 @@
 #include <QString>
 #include <atomic>
 #include <exception>
+#include <functional>
+#include <optional>
 
 #include "labels/etiqueta.h"
+#include "platform/print/printjob.h"
 
-class QFile;
+class SpoolFile;
 
 namespace platform::db {
 class Dataset;
@@ -82,13 +85,18 @@ private:
     void printLabel();
     // The box record's parts (GravarLoteEntrada).
     void inserirLoteEntrada();
-    void cancelarLoteAnterior();
+    bool cancelarLoteAnterior();
     void vincularEtiquetasInternas();
     void gravarProducaoAutomatica();
     // The older-layout road of the print stage and its spool file.
     bool imprimirLayoutAntigo(platform::db::Dataset& cabecalho, double idLayout, const QString& id);
-    void fecharSpool(QFile& arquivo, const QString& direto, bool& printed);
-    void encerrarSpool(const QString& arquivo, bool printed);
+    void fecharSpool(SpoolFile& arquivo, const QString& direto, bool& printed);
+    bool enviarSpool(const SpoolFile* arquivo);
+    // Print-file delivery of bytes in hand (EnviarArquivoPorta, EnviarArquivoSpool).
+    bool enviarConteudoPorta(const QByteArray& bytes, const QString& porta);
+    int enviarConteudoSpool(const QByteArray& bytes, const QString& titulo, const QString& impressora);
+    int entregarNaFila(const QString& impressora,
+                       const std::function<std::optional<platform::print::JobFailure>(const QString&)>& entrega);
     // Undoes the label, shows the failure and ends the run.
     [[noreturn]] void falhaLoteEntrada(const QString& codigo, const std::exception& error);
 

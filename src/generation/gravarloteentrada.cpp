@@ -96,10 +96,7 @@ void TGeraEtiquetaTesteira::GravarLoteEntrada() {
         committedTogether(dataBaseNameThread, [this, &gravada] {
             inserirLoteEntrada();
             gravada = true;
-            if (etiqueta.reprocessamento == 1) {
-                cancelarLoteAnterior();
-                loteAnteriorCancelado_ = true;
-            }
+            if (etiqueta.reprocessamento == 1) loteAnteriorCancelado_ = cancelarLoteAnterior();
             vincularEtiquetasInternas();
             if (etiqueta.geraProducaoAutomatica) gravarProducaoAutomatica();
         });
@@ -136,8 +133,9 @@ void TGeraEtiquetaTesteira::inserirLoteEntrada() {
                  binds);
 }
 
-// The replaced box is cancelled and its stock movement booked, both or neither.
-void TGeraEtiquetaTesteira::cancelarLoteAnterior() {
+// The replaced box is cancelled and its stock movement booked, both or neither; true
+// when a box was cancelled.
+bool TGeraEtiquetaTesteira::cancelarLoteAnterior() {
     const Binds id = {{QStringLiteral("id_lote_entrada"), ftFloat, numberOrNull(etiqueta.idLoteAnteriorRep)}};
     Transaction bloco(*Database::connectionOf(dataBaseNameThread));
     Query caixa(dataBaseNameThread);
@@ -150,8 +148,8 @@ void TGeraEtiquetaTesteira::cancelarLoteAnterior() {
                   QStringLiteral("   AND l.id_lote_entrada = :id_lote_entrada")});
     bindAll(caixa, id);
     caixa.Open();
-    if (caixa.IsEmpty()) return;
-    runStatement(dataBaseNameThread,
+    if (caixa.IsEmpty()) return false;
+    const qint64 canceladas = runStatement(dataBaseNameThread,
                  {QStringLiteral("UPDATE KORVA_PCP.LOTE_ENTRADA"), QStringLiteral("   SET REPROCESSAMENTO = 1,"),
                   QStringLiteral("       CANCELADO = 1"), QStringLiteral(" WHERE ID_LOTE_ENTRADA = :id_lote_entrada")},
                  id);
@@ -172,6 +170,7 @@ void TGeraEtiquetaTesteira::cancelarLoteAnterior() {
                   {QStringLiteral("tipo_movimento"), ftFloat, campo("tipo_movimento")},
                   {QStringLiteral("especie_movimento"), ftString, campo("especie_movimento")}});
     bloco.commit();
+    return canceladas > 0;
 }
 
 void TGeraEtiquetaTesteira::vincularEtiquetasInternas() {

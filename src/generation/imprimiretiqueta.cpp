@@ -44,6 +44,8 @@ bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool secundaria) {
             printed = false;
         }
     }
+    // A box whose label did not go out is taken back: the operator weighs it again.
+    if (!printed) CancelarLoteEntrada(QStringLiteral("04-Falha na impressão"));
     etiquetaImpressa = printed;
     return printed;
 }

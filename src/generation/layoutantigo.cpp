@@ -1,11 +1,11 @@
 // The older-layout road of the print stage: a content statement built from the field
 // definitions, written to a spool file (or sent directly) and handed to the printer.
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
+#include <cerrno>
 #include <memory>
+#include <optional>
 
 #include "generation/geraetiquetatesteira.h"
+#include "generation/spoolfile.h"
 #include "host/sharedroutines.h"
 #include "labels/montacampolayout.h"
 #include "labels/printersend.h"
@@ -20,22 +20,6 @@ using platform::db::Dataset;
 using platform::db::Query;
 
 namespace {
-
-constexpr int kRenomeacoes = 11;
-
-QString pastaSpool() { return QDir::tempPath() + QStringLiteral("/KORVA/"); }
-
-// Takes a free spool name by creating the file exclusively: runs through the print
-// queue may look for a name at the same time.
-void reservarArquivo(QFile& arquivo, const QString& numeroCaixa) {
-    const QString base = pastaSpool() + QStringLiteral("etiqueta_") + numeroCaixa;
-    arquivo.setFileName(base);
-    for (int renomeacao = 0; !arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly); ++renomeacao) {
-        if (!QFile::exists(arquivo.fileName())) throw platform::Exception(arquivo.errorString());
-        if (renomeacao == kRenomeacoes) platform::abortSilently();
-        arquivo.setFileName(base + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_hh_mm_ss")));
-    }
-}
 
 // The name of a content column up to its first "_": the record it belongs to.
 QString registroDaColuna(const QString& nome) {
@@ -84,13 +68,12 @@ QString relatorioParametros(Query& dados) {
 
 bool TGeraEtiquetaTesteira::imprimirLayoutAntigo(Dataset& cabecalho, double idLayout, const QString& id) {
     bool printed = false;
-    QFile arquivo;
+    std::optional<SpoolFile> arquivo;
     bool arquivoEscrito = false;
     {
         std::unique_ptr<Query> dados, campos, conteudo;
         try {
-            QDir().mkpath(pastaSpool());
-            reservarArquivo(arquivo, etiqueta.numeroCaixa);
+            arquivo.emplace(etiqueta.numeroCaixa);
             if (cabecalho.FieldByName(QStringLiteral("ATIVO")).AsInteger() == 0) {
                 showMessage(QStringLiteral("O Layout Informado(") + id +
                                 QStringLiteral(") encontra-se inativo! Por favor, verifique!"),
@@ -138,16 +121,16 @@ bool TGeraEtiquetaTesteira::imprimirLayoutAntigo(Dataset& cabecalho, double idLa
                     for (; !conteudo->Eof(); conteudo->Next()) {
                         if (Impressaodll) {
                             direto += textoDireto(*conteudo);
-                        } else if (arquivo.write(linhasDoConteudo(*conteudo)) < 0) {
-                            throw platform::Exception(arquivo.errorString());
+                        } else if (!arquivo->write(linhasDoConteudo(*conteudo))) {
+                            throw platform::Exception(qt_error_string(errno));
                         }
                     }
                     printed = true;
                 } catch (...) {
-                    fecharSpool(arquivo, direto, printed);
+                    fecharSpool(*arquivo, direto, printed);
                     throw;
                 }
-                fecharSpool(arquivo, direto, printed);
+                fecharSpool(*arquivo, direto, printed);
             }
         } catch (const std::exception& error) {
             const QString mensagem = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !") + CR +
@@ -159,10 +142,7 @@ bool TGeraEtiquetaTesteira::imprimirLayoutAntigo(Dataset& cabecalho, double idLa
         }
     }
     // A name reserved for a file never written is no file: the send finds none.
-    if (!arquivoEscrito && !arquivo.fileName().isEmpty()) {
-        arquivo.close();
-        arquivo.remove();
-    }
+    if (!arquivoEscrito) arquivo.reset();
     const bool direto = Impressaodll;
     Impressaodll = false;
     try {
@@ -170,21 +150,18 @@ bool TGeraEtiquetaTesteira::imprimirLayoutAntigo(Dataset& cabecalho, double idLa
         if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !platform::trimBlanks(etiqueta.cracha).isEmpty()) {
             MarcarRegistroAbate(etiqueta);
         }
-        if (!direto) {
-            printed = etiqueta.usaSpoolImpressora ? EnviarArquivoSpool(arquivo.fileName(), QString()) == 0
-                                                  : !EnviarArquivoPorta(arquivo.fileName(), etiqueta.portaImpressora);
-        }
+        if (!direto) printed = enviarSpool(arquivo ? &*arquivo : nullptr);
     } catch (...) {
         // A label that never left is taken back even when the closing actions fail.
-        if (!direto) encerrarSpool(arquivo.fileName(), false);
+        if (!direto) CancelarLoteEntrada(QStringLiteral("04-Falha na impressão"));
         throw;
     }
-    if (!direto) encerrarSpool(arquivo.fileName(), printed);
+    if (!direto && !printed) CancelarLoteEntrada(QStringLiteral("04-Falha na impressão"));
     return printed;
 }
 
 // Sends the direct text and closes the spool file; either failure leaves the label unprinted.
-void TGeraEtiquetaTesteira::fecharSpool(QFile& arquivo, const QString& direto, bool& printed) {
+void TGeraEtiquetaTesteira::fecharSpool(SpoolFile& arquivo, const QString& direto, bool& printed) {
     if (Impressaodll) {
         try {
             EnviaDadosImpressora(direto, etiqueta.portaImpressora);
@@ -192,12 +169,17 @@ void TGeraEtiquetaTesteira::fecharSpool(QFile& arquivo, const QString& direto, b
             printed = false;
         }
     }
-    if (!arquivo.flush()) printed = false;
-    arquivo.close();
-    if (arquivo.error() != QFileDevice::NoError) printed = false;
+    if (!arquivo.close()) printed = false;
 }
 
-void TGeraEtiquetaTesteira::encerrarSpool(const QString& arquivo, bool printed) {
-    if (!printed) CancelarLoteEntrada(QStringLiteral("04-Falha na impressão"));
-    if (!arquivo.isEmpty() && QFile::exists(arquivo)) QFile::remove(arquivo);
+// Sends what was written to the spool file, not what its name may hold by now; without
+// a file the send fails as it does for a missing print file. True when it went out.
+bool TGeraEtiquetaTesteira::enviarSpool(const SpoolFile* arquivo) {
+    if (etiqueta.usaSpoolImpressora) {
+        return (arquivo ? enviarConteudoSpool(arquivo->bytes(), arquivo->name(), QString())
+                        : EnviarArquivoSpool(QString(), QString())) == 0;
+    }
+    if (!arquivo) return !EnviarArquivoPorta(QString(), etiqueta.portaImpressora);
+    disparaSomErro = false;
+    return !enviarConteudoPorta(arquivo->bytes(), etiqueta.portaImpressora);
 }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <unistd.h>
 
 #include "generation/geraetiquetatesteira.h"
 #include "labels/enginesuite.h"
@@ -153,8 +158,86 @@ TEST_P(OlderLayout, AWideTextFieldGoesStraightToThePortEvenWithTheQueue) {
     EXPECT_EQ(printer.waitForConnections(1).at(0), QStringLiteral("Aça" "Bc\r\n").toUtf8());
     EXPECT_FALSE(worker.Impressaodll) << "cleared at the end of the stage";
     EXPECT_EQ(office.connectionCount(), 0u);
-    ASSERT_EQ(spoolFiles(), QStringList{QStringLiteral("etiqueta_0001")});
-    EXPECT_EQ(QFileInfo(spoolFolder() + QStringLiteral("etiqueta_0001")).size(), 0);
+    EXPECT_TRUE(spoolFiles().isEmpty()) << "the label's empty spool file goes when the label is done";
+}
+
+// One box number printed again and again by a wide-text layout: every label gets a name.
+TEST_P(OlderLayout, RepeatedWideTextLabelsOfOneBoxNumberAllPrint) {
+    addLayout(QStringLiteral("select h H from korva_ven.caixa_teste where ordem = 1"), {{1, Variant::null(), {{"U", "H"}}}});
+    TcpListener printer;
+    constexpr int kLabels = 20;
+    for (int i = 0; i < kLabels; ++i) {
+        TEtiqueta e = request(tcp(printer), false);
+        TGeraEtiquetaTesteira worker(e, false);
+        EXPECT_TRUE(worker.ImprimirEtiqueta(false)) << i;
+    }
+    EXPECT_EQ(printer.waitForConnections(kLabels).size(), size_t(kLabels));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(spoolFiles().isEmpty());
+}
+
+// Every name is taken by other labels' files: the label gives up and leaves them all.
+TEST_P(OlderLayout, ALabelWithoutAFreeNameLeavesTheOtherLabelsFiles) {
+    addTwoRecords();
+    QDir().mkpath(spoolFolder());
+    QStringList others{QStringLiteral("etiqueta_0001")};
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = -1; s <= 5; ++s) {
+        others << QStringLiteral("etiqueta_0001") + now.addSecs(s).toString(QStringLiteral("ddMMyy_hh_mm_ss"));
+    }
+    for (const QString& name : others) {
+        QFile other(spoolFolder() + name);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("outra");
+    }
+    TcpListener printer;
+    TEtiqueta e = request(tcp(printer), false);
+    TGeraEtiquetaTesteira worker(e, false);
+    EXPECT_FALSE(worker.ImprimirEtiqueta(false));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Operation aborted")));
+    others.sort();
+    EXPECT_EQ(spoolFiles(), others);
+    EXPECT_EQ(printer.connectionCount(), 0u);
+}
+
+// A spool folder planted by someone else: a link to their folder, or a folder they own.
+TEST_P(OlderLayout, ASpoolFolderThatIsNotTheUsersOwnIsRefused) {
+    addTwoRecords();
+    QTemporaryDir theirs;
+    const QString folder = tmp.path() + QStringLiteral("/KORVA");
+    const std::function<void()> plants[] = {
+        [&] { ASSERT_TRUE(QFile::link(theirs.path(), folder)); },
+        [&] {
+            ASSERT_TRUE(QDir().mkdir(folder));
+            ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        },
+    };
+    for (const auto& plant : plants) {
+        plant();
+        messages.clear();
+        TcpListener printer;
+        TEtiqueta e = request(tcp(printer), false);
+        e.geraLoteEntrada = true;
+        TGeraEtiquetaTesteira worker(e, false);
+        storeBox(worker);
+        EXPECT_FALSE(worker.ImprimirEtiqueta(false));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].endsWith(QStringLiteral("A pasta de impressão \"") + folder +
+                                         QStringLiteral("\" não pode ser usada: ela precisa ser uma pasta do próprio "
+                                                        "usuário. Remova-a ou informe o suporte.")))
+            << messages[0].toStdString();
+        EXPECT_EQ(base.exec(QStringLiteral("select count(*) from korva_pcp.lote_entrada where numero_caixa = '0001'")).rows[0][0].toInteger(), 0);
+        EXPECT_EQ(printer.connectionCount(), 0u);
+        EXPECT_TRUE(QDir(theirs.path()).isEmpty());
+        QFileInfo(folder).isSymLink() ? QFile::remove(folder) : QDir(folder).removeRecursively();
+    }
+    // A folder the station made itself is closed to others.
+    TcpListener printer;
+    TEtiqueta e = request(tcp(printer), false);
+    TGeraEtiquetaTesteira worker(e, false);
+    EXPECT_TRUE(worker.ImprimirEtiqueta(false));
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther), 0);
 }
 
 TEST_P(OlderLayout, NoContentRowsUndoesTheBoxTwiceAndStillStampsTheLayout) {
@@ -269,5 +352,51 @@ TEST_P(OlderLayout, APrintFailureTakesEverythingTheLabelStoredBack) {
 }
 
 PRELABEL_ON_EACH_ENGINE(OlderLayout);
+
+// Someone replaces the spool file after the label wrote it: the printer still gets what
+// the label wrote. Another station holds the database's write lock, so the label waits
+// between writing its file (it stamps the layout) and sending it.
+TEST(SpoolFileReplaced, WhatWasWrittenIsWhatIsSent) {
+    QTemporaryDir tmp;
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    const QString path = tmp.filePath(QStringLiteral("plant.db"));
+    const auto station = hostdb::openFile(path, {});
+    const auto other = hostdb::openFile(path, {});
+    platform::db::Database alias(QStringLiteral("Data_Base"));
+    alias.setHandle(station->handle());
+    station->execute(QStringLiteral("create table korva_ven.caixa_teste (a VARCHAR2(10))"));
+    station->execute(QStringLiteral("insert into korva_ven.caixa_teste values ('rotulo')"));
+    station->execute(QStringLiteral("insert into korva_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql) "
+                                    "values (950, 'CAIXA', 1, 0, 'select a A from korva_ven.caixa_teste')"));
+    station->execute(QStringLiteral("insert into korva_ven.layout_exp_registro values (9501, 950, 1, null, 'R')"));
+    station->execute(QStringLiteral("insert into korva_ven.layout_exp_campo values (9601, 9501, 1, 'V', null, null, 'A', 'C', 1)"));
+    TcpListener printer;
+    TEtiqueta e;
+    e.idLayoutImpressao = 950;
+    e.numeroCaixa = QStringLiteral("0001");
+    e.portaImpressora = tcp(printer);
+
+    std::optional<Transaction> hold(std::in_place, *other);
+    other->execute(QStringLiteral("update korva_ven.layout_exp set descricao = descricao where id_layout_exp = 950"));
+    bool printed = false;
+    std::thread label([&] {
+        TGeraEtiquetaTesteira worker(e, false);
+        printed = worker.ImprimirEtiqueta(false);
+    });
+    const QString spool = tmp.path() + QStringLiteral("/KORVA/etiqueta_0001");
+    while (QFileInfo(spool).size() < 8) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    {
+        QFile planted(tmp.filePath(QStringLiteral("plantado")));
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.write("PLANTADO\r\n");
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(tmp.filePath(QStringLiteral("plantado"))).constData(), QFile::encodeName(spool).constData()), 0);
+    hold.reset();
+    label.join();
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(printer.waitForConnections(1).at(0), QByteArray("rotulo\r\n"));
+    alias.Close();
+    qunsetenv("TMPDIR");
+}
 
 }  // namespace

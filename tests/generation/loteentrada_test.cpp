@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <atomic>
 #include <thread>
 
 #include "generation/geraetiquetatesteira.h"
@@ -20,6 +21,7 @@ using testsupport::LayoutDatabase;
 namespace {
 
 constexpr double kReplaced = 70001;
+const QString kShelfFull = QStringLiteral("Não há posição livre na prateleira para a caixa %1! A caixa não foi colocada em prateleira.");
 const DateTime kDay(46000.0);  // a day at midnight
 
 class BoxRecords : public testsupport::EngineSuite {
@@ -182,7 +184,10 @@ TEST_P(BoxRecords, InternalLabelsAndTheAutomaticProductionEntryFollowTheBox) {
 }
 
 TEST_P(BoxRecords, AFailedFollowUpTakesTheBoxBackThenReportsAndEndsTheRun) {
-    base.exec(QStringLiteral("drop table korva_pcp.producao_automatica"));
+    // The automatic-production entry's key is taken already.
+    const double taken = static_cast<double>(base.db->nextValue(QStringLiteral("korva_pcp.sq_producao_automatica"))) + 1;
+    base.exec(QStringLiteral("insert into korva_pcp.producao_automatica (id_producao_automatica) values (:id)"),
+              {{"id", ftFloat, taken}});
     TEtiqueta e = request(QStringLiteral("FALHA"));
     e.geraProducaoAutomatica = true;
     auto w = worker(e);
@@ -271,6 +276,63 @@ TEST_P(BoxRecords, ALabelWhoseBoxWasNotStoredTakesNothingBack) {
     const auto old = row(QStringLiteral("select reprocessamento, cancelado from korva_pcp.lote_entrada where id_lote_entrada = 70001"));
     EXPECT_EQ(old.at(0).toNumber(), 0);
     EXPECT_EQ(old.at(1).toNumber(), 0);
+}
+
+// A box taken back takes what hangs on it: its pieces per slaughter lot, its
+// automatic-production entry; its internal labels are free again.
+TEST_P(BoxRecords, ABoxTakenBackLeavesNothingThatHungOnIt) {
+    base.exec(QStringLiteral("insert into korva_pcp.etiqueta_interna (id_etiqueta_interna) values (1)"));
+    Query internas;
+    internas.setSQLText(QStringLiteral("select id_etiqueta_interna ID from korva_pcp.etiqueta_interna"));
+    internas.Open();
+    auto lista = std::make_unique<LoteAbateList>();
+    auto lote = std::make_unique<TLoteAbate>();
+    lote->idLoteAbate = Variant(41);
+    lote->quantidadePeca = Variant(3);
+    lista->items.push_back({QStringLiteral("41"), std::move(lote)});
+    TEtiqueta e = request(QStringLiteral("PENDURADA"));
+    e.Q_EtiquetaInterna = &internas;
+    e.geraProducaoAutomatica = true;
+    e.atualizaLoteAbate = 1;
+    e.listaLoteAbate = LoteAbateListPtr(std::move(lista));
+    auto w = worker(e);
+    w->GravarLoteEntrada();
+    w->AtualizarLoteAbate();
+    const QString box = QString::number(w->etiqueta.idLoteEntradaGerado.toNumber());
+    const QString dependents[] = {
+        QStringLiteral("select count(*) from korva_pcp.lote_entrada_lote_abate where id_lote_entrada = ") + box,
+        QStringLiteral("select count(*) from korva_pcp.producao_automatica where id_lote_entrada = ") + box,
+        QStringLiteral("select count(*) from korva_pcp.etiqueta_interna where id_lote_entrada = ") + box,
+    };
+    for (const QString& sql : dependents) ASSERT_EQ(count(sql), 1) << sql.toStdString();
+    w->CancelarLoteEntrada(QStringLiteral("04-Falha na impressão"));
+    for (const QString& sql : dependents) EXPECT_EQ(count(sql), 0) << sql.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select nvl(sum(quantidade_peca), 0) from korva_pcp.lote_entrada_lote_abate where id_lote_abate = 41")), 0);
+}
+
+// A replacement that cancelled nothing (the box to replace has no product the join
+// finds) restores nothing when its label is taken back: that box was cancelled and
+// booked by someone else.
+TEST_P(BoxRecords, UndoingAReplacementThatCancelledNothingLeavesTheOtherBoxAlone) {
+    base.exec(QStringLiteral("insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, "
+                             "sequencial_produto, peso, tipo_movimento, especie_movimento, reprocessamento, cancelado) "
+                             "values (:id, 'ALHEIA', trunc(sysdate), 99999, 10.5, 1, 'E', 1, 1)"),
+              {{"id", ftFloat, kReplaced}});
+    const double booked = static_cast<double>(base.db->nextValue(QStringLiteral("korva_pcp.sq_conta_corrente_lote")));
+    base.exec(QStringLiteral("insert into korva_pcp.conta_corrente_lote (id_conta_corrente_lote, id_lote_entrada, data_criacao) "
+                             "values (:id, 70001, sysdate)"), {{"id", ftFloat, booked}});
+    TEtiqueta e = request(QStringLiteral("SUBSTITUTA"));
+    e.reprocessamento = 1;
+    e.idLoteAnteriorRep = Variant(kReplaced);
+    auto w = worker(e);
+    w->GravarLoteEntrada();
+    w->CancelarLoteEntrada(QStringLiteral("04-Falha na impressão"));
+
+    EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.lote_entrada where numero_caixa = 'SUBSTITUTA'")), 0);
+    const auto other = row(QStringLiteral("select reprocessamento, cancelado from korva_pcp.lote_entrada where id_lote_entrada = 70001"));
+    EXPECT_EQ(other.at(0).toNumber(), 1);
+    EXPECT_EQ(other.at(1).toNumber(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.conta_corrente_lote where id_lote_entrada = 70001")), 1);
 }
 
 TEST_P(BoxRecords, AFailingDeleteStillResetsTheCancellingMark) {
@@ -373,6 +435,15 @@ TEST_P(Shelves, FilledInIncreasingPositionThenTheLowestFreeOne) {
     }
     EXPECT_EQ(place(QStringLiteral("A1"), QStringLiteral("A")), (std::pair{3, 1}));
     EXPECT_EQ(place(QStringLiteral("X1"), QStringLiteral("X")), (std::pair{0, 0}));
+    EXPECT_EQ(messages, QStringList{kShelfFull.arg(QStringLiteral("S6"))}) << "only the box that found the shelves full";
+}
+
+// Box numbers repeat: each box goes to a slot of its own.
+TEST_P(Shelves, TwoBoxesOfOneNumberTakeASlotEach) {
+    EXPECT_EQ(place(QStringLiteral("ISENTO")), (std::pair{1, 1}));
+    EXPECT_EQ(place(QStringLiteral("ISENTO")), (std::pair{1, 2}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.lote_entrada where numero_caixa = 'ISENTO'")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(distinct id_lote_entrada) from korva_pcp.item_prateleira")), 2);
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -389,48 +460,68 @@ TEST_P(Shelves, AFailedPlacementTakesTheBoxBackWithoutAMessage) {
     EXPECT_TRUE(row(QStringLiteral("select motivo from korva_pcp.lote_entrada_nao_impressa")).at(0).toText().startsWith(QStringLiteral("01-")));
 }
 
-// Stations on one database file placing boxes at once never share a slot.
-TEST(ShelvesOfStations, BoxesPlacedAtOnceNeverShareASlot) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("plant.db"));
-    constexpr int kStations = 4;
-    constexpr int kBoxes = 5;
+// Three stations on one database place boxes of one number at once, more boxes than
+// there are slots: each box is in exactly one slot, or its station is told there is none.
+class ShelvesOfStations : public testsupport::EngineSuite {};
+
+TEST_P(ShelvesOfStations, EveryBoxGetsOneSlotOrItsStationIsToldThereIsNone) {
+    constexpr int kStations = 3;
+    constexpr int kBoxes = 4;
+    constexpr int kSlots = 10;
+    hostdbtest::EngineDatabase databases;
     std::vector<std::shared_ptr<Connection>> connections;
     std::vector<std::unique_ptr<platform::db::Database>> aliases;
     for (int s = 0; s < kStations; ++s) {
-        connections.push_back(hostdb::openFile(path, {}));
+        connections.push_back(databases.openSession(engine()));
         aliases.push_back(std::make_unique<platform::db::Database>(QStringLiteral("Estacao%1").arg(s)));
         aliases.back()->setHandle(connections.back()->handle());
     }
     Connection& c = *connections.front();
     c.execute(QStringLiteral("insert into korva_pcp.prateleira values (1, 1, 9999, 1)"));
-    for (int id = 1; id <= kStations * kBoxes; ++id) {
-        c.execute(QStringLiteral("insert into korva_pcp.item_prateleira values (%1, 1, %1, null)").arg(id));
-        c.execute(QStringLiteral("insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa) values (%1, 'B%2')")
-                      .arg(80000 + id)
-                      .arg(id));
+    c.execute(QStringLiteral("insert into korva_pcp.prateleira values (2, 2, 9999, 1)"));
+    for (int id = 1; id <= kSlots; ++id) {
+        c.execute(QStringLiteral("insert into korva_pcp.item_prateleira values (%1, %2, %3, null)").arg(id).arg(1 + id % 2).arg((id + 1) / 2));
     }
+    for (int id = 1; id <= kStations * kBoxes; ++id) {
+        c.execute(QStringLiteral("insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa) values (%1, 'ISENTO')").arg(80000 + id));
+    }
+    QStringList messages;
+    platform::ui::setModalAnswerer([&messages](const platform::ui::ModalRequest& r) -> std::optional<int> {
+        messages << r.text;
+        return 1;
+    });
+    std::atomic<int> placed{0};
+    std::atomic<int> running{kStations};
     std::vector<std::thread> threads;
     for (int s = 0; s < kStations; ++s) {
-        threads.emplace_back([s] {
+        threads.emplace_back([s, &placed, &running] {
             for (int b = 0; b < kBoxes; ++b) {
                 TEtiqueta e;
                 e.dataBaseName = QStringLiteral("Estacao%1").arg(s);
                 e.atualizaPrateleira = true;
                 e.tipoPrateleira = QStringLiteral("P");
                 e.sequencialProduto = 9999;
-                e.numeroCaixa = QStringLiteral("B%1").arg(s * kBoxes + b + 1);
+                e.numeroCaixa = QStringLiteral("ISENTO");
+                e.idLoteEntradaGerado = Variant(80000.0 + s * kBoxes + b + 1);
                 TGeraEtiquetaTesteira w(e, false);
-                EXPECT_TRUE(w.AtualizarPrateleira());
+                if (w.AtualizarPrateleira()) ++placed;
             }
+            --running;
         });
     }
+    // The stations' messages are shown on this thread.
+    while (running > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     for (auto& t : threads) t.join();
-    const ResultSet placed = c.execute(QStringLiteral(
+    platform::ui::setModalAnswerer(nullptr);
+    EXPECT_EQ(placed, kStations * kBoxes) << "a full shelf is no failure";
+    const ResultSet taken = c.execute(QStringLiteral(
         "select count(*), count(distinct id_lote_entrada) from korva_pcp.item_prateleira where id_lote_entrada is not null"));
-    EXPECT_EQ(placed.rows[0][0].toInteger(), kStations * kBoxes);
-    EXPECT_EQ(placed.rows[0][1].toInteger(), kStations * kBoxes);
+    EXPECT_EQ(taken.rows[0][0].toInteger(), kSlots);
+    EXPECT_EQ(taken.rows[0][1].toInteger(), kSlots);
+    EXPECT_EQ(messages, QStringList(kStations * kBoxes - kSlots, kShelfFull.arg(QStringLiteral("ISENTO"))));
 }
+
+PRELABEL_ON_EACH_ENGINE(ShelvesOfStations);
 
 TEST_P(BoxRecords, BadgeMarks) {
     const DateTime abate(kDay.days() - 1);

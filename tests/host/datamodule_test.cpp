@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         path = dir.filePath(QStringLiteral("planta.db"));
         hostdb::DemoOptions options;
+        options.seedDemo = true;
         options.rolePassword = QStringLiteral("SENHA29CARACTERESMAIUSCULAS1");
         hostdb::openFile(path, options)->close();
         hostdb::installAsInitializer();

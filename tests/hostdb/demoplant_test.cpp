@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryDir>
+#include <array>
+#include <functional>
+#include <latch>
+#include <thread>
 #include <map>
 
 #include "hostdb/demoplant.h"
@@ -263,6 +268,17 @@ TEST_P(DemoPlant, PreLabelsOfYesterdayAndTodayPartlyConsumed)
               0);
 }
 
+// What the pre-label windows store: a pre-label tied to an order carries the order's
+// programme, one of its own line.
+TEST_P(DemoPlant, PreLabelsCarryAProgrammeOfTheirLine)
+{
+    const ResultSet tied = db->execute(QStringLiteral(
+        "SELECT e.id_pre_etiqueta, t.id_linha_producao, e.id_linha_producao FROM korva_pcp.pre_etiqueta e "
+        "LEFT JOIN korva_pcp.tabela_pcp t ON t.id_tabela_pcp = e.id_tabela_pcp WHERE e.id_tabela_pcp IS NOT NULL"));
+    ASSERT_FALSE(tied.rows.empty());
+    for (const auto& row : tied.rows) EXPECT_EQ(row[1].toNumber(), row[2].toNumber()) << row[0].toNumber();
+}
+
 TEST_P(DemoPlant, CompaniesProductsAndStations)
 {
     EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT razao_social FROM korva_fis.empresa WHERE codigo_empresa = 1")).toText(),
@@ -341,6 +357,65 @@ TEST_P(DemoPlantOn, ADemoDatabaseOfAnEarlierDayIsMovedToToday)
     plain->execute(QStringLiteral("INSERT INTO korva_pcp.tabela_pcp (id_tabela_pcp, data_programacao) VALUES (1, TRUNC(SYSDATE))"));
     hostdb::moveDemoPlantTo(*plain, DateTime(kToday.days() + 5));
     EXPECT_EQ(firstValue(*plain, QStringLiteral("SELECT TRUNC(SYSDATE) - data_programacao FROM korva_pcp.tabela_pcp")).toInteger(), 0);
+}
+
+// Opens the database of `address` from two stations at once.
+void openTwiceAtOnce(const std::function<std::shared_ptr<Connection>()>& open)
+{
+    std::latch start(2);
+    std::array<std::jthread, 2> stations;
+    for (auto& station : stations) {
+        station = std::jthread([&] {
+            start.arrive_and_wait();
+            open();
+        });
+    }
+}
+
+const QString kBoxDate = QStringLiteral("SELECT data_producao FROM korva_pcp.lote_entrada WHERE id_lote_entrada = 990001");
+
+void storeBox(Connection& db, DateTime day)
+{
+    db.execute(QStringLiteral("INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao) "
+                              "VALUES (990001, 'REAL', :d)"),
+               {{QStringLiteral("d"), ftDateTime, day}});
+}
+
+// A plant's database gets the host's objects and nothing of the demo; opened on later
+// days and by two stations at once it keeps every date it stores.
+TEST_P(DemoPlantOn, APlantDatabaseGetsNoDemoAndKeepsItsDates)
+{
+    QTemporaryDir folder;
+    const auto open = [&] {
+        return GetParam() == Engine::Embedded ? hostdb::openFile(folder.filePath(QStringLiteral("plant.db")), {})
+                                              : hostdb::openServer(database.server().uri(), {});
+    };
+    auto db = open();
+    EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT COUNT(*) FROM korva_pcp.pre_etiqueta")).toInteger(), 0);
+    EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT COUNT(*) FROM korva_pcp.linha_producao")).toInteger(), 0);
+    storeBox(*db, kToday);
+    for (int later = 1; later <= 3; ++later) {
+        hostdb::moveDemoPlantTo(*db, DateTime(kToday.days() + later));
+        openTwiceAtOnce(open);
+        EXPECT_EQ(firstValue(*db, kBoxDate).toDateTime(), kToday) << later;
+    }
+}
+
+// A demo database seeded days ago and opened by two stations at once is moved to today
+// once; a box stored in it since keeps its date.
+TEST_P(DemoPlantOn, ADemoDatabaseOpenedAtOnceIsMovedOnceAndOnlyItsOwnRows)
+{
+    const QString programmeDay = QStringLiteral("SELECT TRUNC(SYSDATE) - data_programacao FROM korva_pcp.tabela_pcp "
+                                                "WHERE id_tabela_pcp = 501");
+    {
+        auto db = database.openSession(GetParam());
+        hostdb::moveDemoPlantTo(*db, DateTime(kToday.days() - 3));
+        storeBox(*db, kToday);
+    }
+    openTwiceAtOnce([&] { return database.openSession(GetParam()); });
+    auto db = database.openSession(GetParam());
+    EXPECT_EQ(firstValue(*db, programmeDay).toInteger(), 0);
+    EXPECT_EQ(firstValue(*db, kBoxDate).toDateTime(), kToday);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DemoPlant, kEngines, engineTestName);

@@ -47,6 +47,7 @@ public:
         if (engine == Engine::Embedded) return hostdb::openMemory(demoPlant, user);
         if (demoPlant) {
             hostdb::DemoOptions options;
+            options.seedDemo = true;
             options.user = user;
             if (!server_) {
                 server_.emplace(QStringLiteral("demo plant of ") + user,
@@ -61,9 +62,10 @@ public:
     }
 
     // A new database with the demo plant seeded from the options.
-    std::shared_ptr<platform::db::Connection> open(Engine engine, const hostdb::DemoOptions& options)
+    std::shared_ptr<platform::db::Connection> open(Engine engine, hostdb::DemoOptions options)
     {
         if (engine == Engine::Embedded) return hostdb::openMemory(options);
+        options.seedDemo = true;
         return hostdb::openServer(server().uri(), options);
     }
 
@@ -71,8 +73,10 @@ public:
     // plant: a file on the embedded engine, the server database on the server.
     std::shared_ptr<platform::db::Connection> openSession(Engine engine)
     {
-        if (engine == Engine::Embedded) return hostdb::openFile(folder_.filePath(QStringLiteral("korva.db")), {});
-        return hostdb::openServer(server().uri(), {});
+        hostdb::DemoOptions demo;
+        demo.seedDemo = true;
+        if (engine == Engine::Embedded) return hostdb::openFile(folder_.filePath(QStringLiteral("korva.db")), demo);
+        return hostdb::openServer(server().uri(), demo);
     }
 
     // The server database, made on first use.

@@ -119,7 +119,7 @@ TEST(HostDatabaseOnPostgreSQL, StationsOpeningAnEmptyDatabaseAtOnceShareOneDemoP
             openers[i] = std::jthread([&, i] {
                 start.arrive_and_wait();
                 try {
-                    stations[i] = hostdb::openServer(uri, {});
+                    stations[i] = hostdb::openServer(uri, {.seedDemo = true});
                 } catch (const std::exception& e) {
                     failures[i] = e.what();
                 }

@@ -348,7 +348,7 @@ TEST_P(HostStatements, PreLabelInsertRecordsUserAndTime)
     db->execute(insert, {number("seq", id), number("sequencial_produto", demo::kProductLingua),
                          number("id_familia_rendimento", demo::kFamilyOffal), number("id_linha_producao", demo::kLinePieces),
                          number("pecas", 8), number("quantidade_pecas", 8), text("id_alfa", QString()),
-                         number("id_tabela_pcp", demo::kOrderFigado)});
+                         number("id_tabela_pcp", demo::kProgrammeOffalToday)});
 
     const ResultSet stored = db->execute(
         QStringLiteral("select usuario_criacao, trunc(data_criacao), id_alfa, quantidade_pecas "

@@ -19,7 +19,8 @@ constexpr double kFirstShelf = 9001;
 }  // namespace
 
 std::shared_ptr<platform::db::Connection> openPlant(const QString& address) {
-    const hostdb::DemoOptions options;
+    hostdb::DemoOptions options;
+    options.seedDemo = true;
     return hostdb::isServerAddress(address) ? hostdb::openServer(address, options) : hostdb::openFile(address, options);
 }
 

@@ -30,9 +30,9 @@ namespace {
 constexpr int kStations = 4;
 constexpr int kLabelsEach = 250;
 constexpr int kBoxes = kStations * kLabelsEach;
-// Fewer slots than boxes: the stations race for every slot until the last is taken.
+// A slot for every box: the stations race for every slot until the last is taken.
 constexpr int kShelves = 10;
-constexpr int kPositions = 12;
+constexpr int kPositions = kBoxes / kShelves;
 constexpr int kSlots = kShelves * kPositions;
 
 // The plant database of one test: a file on the embedded engine, a database of its own

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -22,5 +23,7 @@ struct JobFailure {
 // Queues the file unchanged as a job of `printer`, in the printer's default format.
 // Nothing when the job was queued.
 std::optional<JobFailure> printFile(const QString& printer, const QString& path, const QString& title);
+// The same for bytes already in hand, so that what is queued is exactly what was given.
+std::optional<JobFailure> printData(const QString& printer, const QByteArray& data, const QString& title);
 
 }  // namespace platform::print
