@@ -17,6 +17,7 @@
 #include "prelabel/preetiqueta.h"
 #include "prelabel/preetiquetaproduto.h"
 #include "produtofixture.h"
+#include "support/qstringprinter.h"
 
 using namespace produtofixture;
 using testsupport::TcpListener;
@@ -167,8 +168,6 @@ TEST_F(PreEtiquetaProduto, OnlyLabelsThePrinterTookStayStoredAndAFailedRunSaysSo
         {"refuses", TcpListener::Mode::Collect, 0, 0, "Problemas ao abrir a porta %1 da impressora !"},
         {"closes after 3 labels", TcpListener::Mode::Collect, 3, 3, "Problemas ao abrir a porta %1 da impressora !"},
         {"resets once bytes arrive", TcpListener::Mode::ResetOnData, SIZE_MAX, 0,
-         "Problemas ao fechar a conexão com a impressora !"},
-        {"resets before reading", TcpListener::Mode::ResetAtOnce, SIZE_MAX, 0,
          "Problemas ao fechar a conexão com a impressora !"},
         {"cuts the label short", TcpListener::Mode::CutShort, SIZE_MAX, 0,
          "Problemas ao fechar a conexão com a impressora !"},

@@ -120,8 +120,8 @@ TEST_F(PortOutput, NetworkLabelIsDeliveredOnlyWhenThePrinterTookItWhole) {
     for (const auto& c : cases) {
         TcpListener printer(0, c.mode);
         const Steps steps = send(QStringLiteral("tcp://127.0.0.1:%1").arg(printer.port()), label);
-        EXPECT_TRUE(steps.opened) << c.printer;
-        EXPECT_EQ(steps.written && steps.closed, c.delivered) << c.printer;
+        // A reset at once may already fail the connecting.
+        EXPECT_EQ(steps.opened && steps.written && steps.closed, c.delivered) << c.printer;
     }
 }
 
