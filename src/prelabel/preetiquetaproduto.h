@@ -19,6 +19,7 @@ class DBLookupComboBox;
 struct TEtiqueta;
 class PrintRun;
 namespace preetiqueta {
+class HandOverPace;
 class PrintOrder;
 }
 
@@ -110,6 +111,8 @@ private:
     void desfazerEtiqueta(double idPreEtiqueta, double sequencialProduto);
 
     std::unique_ptr<preetiqueta::PrintOrder> printOrder_;
+    // Paces the order being handed over; none otherwise.
+    preetiqueta::HandOverPace* pace_ = nullptr;
 };
 
 extern TF_PreEtiquetaProduto* F_PreEtiquetaProduto;

@@ -9,6 +9,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/ui/lookupcombobox.h"
 #include "platform/ui/messagebox.h"
+#include "prelabel/handoverpace.h"
 #include "prelabel/linhaescolhida.h"
 #include "prelabel/pedidopreetiqueta.h"
 #include "prelabel/preetiqueta.h"
@@ -34,12 +35,22 @@ void TF_PreEtiquetaProduto::imprimeEtiquetas() {
         preetiqueta::PrintOrder& order;
         ~HandedOver() { order.handedOver(std::uncaught_exceptions() == 0); }
     } handedOver{*printOrder_};
+    // Stored in batches with the GUI running between them; committed before the order's
+    // message.
+    preetiqueta::HandOverPace pace(kDataBase);
+    pace_ = &pace;
+    const struct Paced {
+        TF_PreEtiquetaProduto& window;
+        ~Paced() { window.pace_ = nullptr; }
+    } paced{*this};
     for (MainTable.First(); !MainTable.Eof(); MainTable.Next()) {
         if (MainTable.FieldByName(QStringLiteral("SEL")).AsInteger() == 1) enviarImpressao();
     }
 }
 
 void TF_PreEtiquetaProduto::enviarImpressao() {
+    // The layout's warning waits for the operator: nothing may hold the database then.
+    if (pace_) pace_->pause();
     if (!preetiqueta::layoutAtivo(Q_Layout, preetiquetaproduto::layoutProduto())) platform::abortSilently();
     platform::db::Field& impressas = MainTable.FieldByName(QStringLiteral("IMPRESSAS"));
     if (preetiquetaproduto::modoPecas()) {
@@ -63,6 +74,7 @@ void TF_PreEtiquetaProduto::enviarImpressao() {
 }
 
 void TF_PreEtiquetaProduto::enviarEtiqueta(int quantidadePecas) {
+    if (pace_) pace_->beforeLabel();
     const double id = gerarEtiqueta();
     const double produto = MainTable.FieldByName(QStringLiteral("sequencial_produto")).AsFloat();
     TEtiqueta etq = novaEtiqueta(id, quantidadePecas);
@@ -70,6 +82,7 @@ void TF_PreEtiquetaProduto::enviarEtiqueta(int quantidadePecas) {
     etq.printRun = run.shared_from_this();
     etq.printRunNumber = run.add([this, id, produto] { desfazerEtiqueta(id, produto); });
     TGeraEtiquetaTesteira::CriarEtq(std::move(etq), false);
+    if (pace_) pace_->afterLabel();
 }
 
 void TF_PreEtiquetaProduto::desfazerEtiqueta(double idPreEtiqueta, double sequencialProduto) {
