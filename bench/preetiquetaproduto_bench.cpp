@@ -1,18 +1,23 @@
-// One "&Imprimir" of 500 product pre-labels on the demo plant to a TCP printer: from the
-// click to the first byte at the printer, and to the last label (all received, in order).
+// One "&Imprimir" of product pre-labels on the demo plant to a TCP printer: from the
+// click to the first byte at the printer, to the last label (all received, in order),
+// labels per second end to end, and the longest the GUI thread went without handling
+// its events meanwhile. 500 labels in memory; 300 on a database file, as a station has.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "framework/form.h"
 #include "hostdb/hostdb.h"
+#include "plantfile.h"
 #include "platform/db/database.h"
 #include "platform/ui/backgroundwork.h"
 #include "platform/ui/messagebox.h"
@@ -25,7 +30,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kEtiquetas = 500;
+constexpr int kEtiquetasMemoria = 500;
+constexpr int kEtiquetasArquivo = 300;
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -51,10 +57,28 @@ LinhaContagem linhaContagem(platform::db::Connection& db) {
     return {result.rows[0][0].toNumber(), result.rows[0][1].toText()};
 }
 
-void BM_ImprimirPreEtiquetasProduto(benchmark::State& state) {
-    auto db = hostdb::openMemory(true);
-    platform::db::Database alias(QStringLiteral("Data_Base"));
-    alias.setHandle(db->handle());
+// The longest pause between two turns of the GUI thread's event loop while it lives.
+class StallMeter {
+public:
+    StallMeter() {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            longest_ = std::max(longest_, millisecondsBetween(last_, now));
+            last_ = now;
+        });
+        last_ = Clock::now();
+        timer_.start();
+    }
+    double longest() const { return longest_; }
+
+private:
+    QTimer timer_;
+    Clock::time_point last_;
+    double longest_ = 0;
+};
+
+void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platform::db::Connection>& db, int etiquetas) {
     db->execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:e); END;"), {{"e", platform::db::ftFloat, 1.0}});
     const LinhaContagem alvo = linhaContagem(*db);
     if (alvo.produto.isEmpty()) {
@@ -69,7 +93,7 @@ void BM_ImprimirPreEtiquetasProduto(benchmark::State& state) {
     janela.setLinhaProducao(alvo.linha);
     janela.show();
 
-    double primeiro = 0, ultimo = 0, cliqueDevolvido = 0;
+    double primeiro = 0, ultimo = 0, cliqueDevolvido = 0, parada = 0;
     for (auto _ : state) {
         testsupport::TcpListener printer;
         F_PreEtiqueta->ComboBox1->setCurrentText(QStringLiteral("tcp://127.0.0.1:") + QString::number(printer.port()));
@@ -77,7 +101,7 @@ void BM_ImprimirPreEtiquetasProduto(benchmark::State& state) {
         janela.MainTable.Locate(QStringLiteral("CODIGO_PRODUTO"), platform::Variant(alvo.produto));
         janela.MainTable.Edit();
         janela.MainTable.FieldByName(QStringLiteral("SEL")).setAsInteger(1);
-        janela.MainTable.FieldByName(QStringLiteral("GERAR")).setAsInteger(kEtiquetas);
+        janela.MainTable.FieldByName(QStringLiteral("GERAR")).setAsInteger(etiquetas);
         janela.MainTable.Post();
 
         std::atomic<bool> chegou{false};
@@ -88,14 +112,24 @@ void BM_ImprimirPreEtiquetasProduto(benchmark::State& state) {
             chegou = true;
         });
         const Clock::time_point clique = Clock::now();
-        janela.B_Print->click();
-        const Clock::time_point devolvido = Clock::now();
-        while (platform::ui::BackgroundWork::running() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        const std::vector<QByteArray> recebidas = printer.waitForConnections(kEtiquetas, std::chrono::seconds(60));
+        double maiorParada = 0;
+        Clock::time_point devolvido;
+        {
+            const StallMeter medidor;
+            // The click runs from the event loop, as the operator's does.
+            QTimer::singleShot(0, [&] {
+                janela.B_Print->click();
+                devolvido = Clock::now();
+            });
+            while (devolvido == Clock::time_point{} || platform::ui::BackgroundWork::running() > 0)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            maiorParada = medidor.longest();
+        }
+        const std::vector<QByteArray> recebidas = printer.waitForConnections(etiquetas, std::chrono::seconds(60));
         const Clock::time_point fim = Clock::now();
         espera.join();
 
-        if (!chegou || recebidas.size() != static_cast<size_t>(kEtiquetas)) {
+        if (!chegou || recebidas.size() != static_cast<size_t>(etiquetas)) {
             state.SkipWithError("not every label reached the printer");
             break;
         }
@@ -114,11 +148,14 @@ void BM_ImprimirPreEtiquetasProduto(benchmark::State& state) {
         primeiro = millisecondsBetween(clique, primeiroByte);
         cliqueDevolvido = millisecondsBetween(clique, devolvido);
         ultimo = millisecondsBetween(clique, fim);
+        parada = maiorParada;
         state.SetIterationTime(ultimo / 1000.0);
     }
     state.counters[QStringLiteral("first_byte_ms").toStdString()] = primeiro;
     state.counters[QStringLiteral("last_label_ms").toStdString()] = ultimo;
     state.counters[QStringLiteral("click_returns_ms").toStdString()] = cliqueDevolvido;
+    state.counters["longest_stall_ms"] = parada;
+    state.counters["labels_per_s"] = ultimo > 0 ? etiquetas * 1000.0 / ultimo : 0;
     janela.hide();
     F_PreEtiqueta->hide();
     FreeForm(F_PreEtiqueta);
@@ -126,6 +163,19 @@ void BM_ImprimirPreEtiquetasProduto(benchmark::State& state) {
     platform::ui::setModalAnswerer(nullptr);
 }
 
+void BM_ImprimirPreEtiquetasProduto(benchmark::State& state) {
+    auto db = hostdb::openMemory(true);
+    platform::db::Database alias(QStringLiteral("Data_Base"));
+    alias.setHandle(db->handle());
+    imprimirPreEtiquetas(state, db, kEtiquetasMemoria);
+}
+
+void BM_ImprimirPreEtiquetasProdutoArquivo(benchmark::State& state) {
+    const PlantFile plant({});
+    imprimirPreEtiquetas(state, platform::db::Database::connectionOf(QStringLiteral("Data_Base")), kEtiquetasArquivo);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ImprimirPreEtiquetasProduto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImprimirPreEtiquetasProdutoArquivo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

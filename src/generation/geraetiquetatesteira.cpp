@@ -4,8 +4,9 @@
 #include <optional>
 #include <thread>
 
-#include "generation/runscheduler.h"
 #include "generation/mensagempadrao.h"
+#include "generation/printrun.h"
+#include "generation/runscheduler.h"
 #include "generation/secaoimpressao.h"
 #include "host/sharedroutines.h"
 #include "platform/core/exceptions.h"
@@ -48,19 +49,25 @@ TGeraEtiquetaTesteira* TGeraEtiquetaTesteira::CriarEtq(TEtiqueta& etq, bool etqI
 void TGeraEtiquetaTesteira::Execute() {
     std::optional<SecaoImpressaoLock> secao;
     if (!etiqueta.usaSpoolImpressora) secao.emplace(SecaoImpressao);
+    PrintRun* const run = etiqueta.printRun.get();
+    // A print order whose label failed already attempts no further label.
+    const bool attempted = !run || run->goesOn();
     try {
-        PrepararGeracao();
-        produceLabels();
+        if (attempted) {
+            PrepararGeracao();
+            produceLabels();
+        }
     } catch (const platform::SilentAbort&) {
     } catch (const std::exception& error) {
         // A run that ends on an error must never leave the operator believing the
         // labels were printed.
         try {
-            showMessage(QStringLiteral("Problemas na geração da etiqueta! ") + platform::CR + platform::messageOf(error), 12);
+            tellFailure(QStringLiteral("Problemas na geração da etiqueta! ") + platform::CR + platform::messageOf(error), 12);
         } catch (...) {
         }
     } catch (...) {
     }
+    if (run) run->report(etiqueta.printRunNumber, attempted && etiquetaImpressa && failure_.isEmpty(), failure_);
     FprocessoTerminado = true;
 }
 
@@ -181,6 +188,14 @@ void TGeraEtiquetaTesteira::runStep(void (TGeraEtiquetaTesteira::*passo)()) {
 
 void TGeraEtiquetaTesteira::MostrarMensagem() {
     ExibirMensagemPadrao(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
+}
+
+void TGeraEtiquetaTesteira::tellFailure(const QString& mensagem, int tamanhoFonte) {
+    if (!etiqueta.printRun) {
+        showMessage(mensagem, tamanhoFonte);
+    } else if (failure_.isEmpty()) {
+        failure_ = mensagem;
+    }
 }
 
 void TGeraEtiquetaTesteira::showMessage(const QString& mensagem, int tamanhoFonte) {

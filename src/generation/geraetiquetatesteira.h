@@ -74,6 +74,9 @@ public:
 
     // Shows a message to the operator (with the error sound) and waits until closed.
     void showMessage(const QString& mensagem, int tamanhoFonte);
+    // A label that did not go out: told to the print order it belongs to, which reports
+    // its run once, or else shown at once.
+    void tellFailure(const QString& mensagem, int tamanhoFonte);
 
     ~TGeraEtiquetaTesteira();
 
@@ -106,4 +109,6 @@ private:
     bool loteAnteriorCancelado_ = false;
 
     std::atomic<bool> terminated_{false};
+    // Why the label of a print order did not go out.
+    QString failure_;
 };

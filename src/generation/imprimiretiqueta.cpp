@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "generation/geraetiquetatesteira.h"
+#include "generation/printrun.h"
 #include "labels/parametrosetiqueta.h"
 #include "labels/vocabulario.h"
 #include "platform/core/exceptions.h"
@@ -21,7 +22,7 @@ bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool secundaria) {
     cabecalho.ParamByName(QStringLiteral("ID_LAYOUT")).setAsFloat(idLayout);
     cabecalho.Open();
     if (cabecalho.IsEmpty()) {
-        showMessage(QStringLiteral("Verifique a existência do Layout Informado(") + id + QStringLiteral(")!"), 20);
+        tellFailure(QStringLiteral("Verifique a existência do Layout Informado(") + id + QStringLiteral(")!"), 20);
         platform::abortSilently();
     }
     if (cabecalho.FieldByName(QStringLiteral("NOVO_LAYOUT")).AsInteger() != 1) {
@@ -39,8 +40,15 @@ bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool secundaria) {
             printed = lista.ImprimirLayout(etiqueta.portaImpressora, etiqueta.sqlFixaImpressao, idLayout, QString());
         } catch (const platform::SilentAbort&) {
             throw;
+        } catch (const SentButUnrecorded& error) {
+            // The printer has the label: reprinting it would make a second one.
+            printed = true;
+            if (etiqueta.printRun)
+                etiqueta.printRun->notice(error.message());
+            else
+                showMessage(error.message(), 20);
         } catch (const std::exception& error) {
-            showMessage(platform::messageOf(error), 20);
+            tellFailure(platform::messageOf(error), 20);
             printed = false;
         }
     }

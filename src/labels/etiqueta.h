@@ -11,6 +11,7 @@ class QProgressBar;
 class QStatusBar;
 class QTimer;
 class QWidget;
+class PrintRun;
 
 namespace platform::db {
 class Dataset;
@@ -174,4 +175,8 @@ struct TEtiqueta {
     bool etiquetaRetornoMateriaPrima = false;
     double pesoRetornoMateriaPrima = 0;
     double qtdeEtiquetaRetorno = 0;
+    // The window's print order this label belongs to and its number there; none for
+    // requests of other callers, whose failures the worker shows itself.
+    std::shared_ptr<PrintRun> printRun;
+    int printRunNumber = -1;
 };

@@ -119,9 +119,20 @@ bool TParametrosEtiquetaList::ImprimirLayout(const QString& APorta, const QStrin
         }
     }
     dados.Open();
+    QString stampFailure;
     for (dados.First(); !dados.Eof(); dados.Next()) {
         EnviaDadosImpressora(fillPlaceholders(programa, dados), APorta);
-        MarcaUsoLayout(kDataBase, AIdLayout);
+        try {
+            MarcaUsoLayout(kDataBase, AIdLayout);
+        } catch (const std::exception& error) {
+            // The label is on the printer already; a lost stamp must not make it unsent.
+            stampFailure = platform::messageOf(error);
+        }
     }
+    if (!stampFailure.isEmpty())
+        throw SentButUnrecorded(QStringLiteral("Etiqueta impressa, mas não foi possível registrar o uso do layout (") + id +
+                                QStringLiteral("): ") + stampFailure);
     return true;
 }
+
+SentButUnrecorded::~SentButUnrecorded() = default;

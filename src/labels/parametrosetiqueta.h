@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/exceptions.h"
 #include "platform/core/variant.h"
 #include "platform/db/fieldtype.h"
 
@@ -14,6 +15,14 @@ struct TParametrosEtiqueta {
     platform::db::FieldType tipoDados = platform::db::ftUnknown;
 };
 using PParametrosEtiqueta = TParametrosEtiqueta*;
+
+// Every label went out, but recording the layout's use afterwards failed: the labels are
+// printed, and the message is the database's.
+class SentButUnrecorded : public platform::Exception {
+public:
+    using platform::Exception::Exception;
+    ~SentButUnrecorded() override;
+};
 
 // The parameters of a label, in insertion order; owns its records. Duplicate names are
 // allowed and the first one wins.
@@ -28,7 +37,8 @@ public:
     PParametrosEtiqueta GetParam(const QString& ParamName) const;
 
     // Prints one label per row of the layout's data statement on the port; every
-    // failure raises an error with the operator's message.
+    // failure raises an error with the operator's message. A failed use stamp after the
+    // labels went out raises SentButUnrecorded once all rows are sent.
     bool ImprimirLayout(const QString& APorta, const QString& ASql, double AIdLayout,
                         const QString& AResolucao) const;
 

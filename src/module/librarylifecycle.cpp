@@ -17,6 +17,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modal.h"
 #include "prelabel/preetiqueta.h"
+#include "prelabel/printorder.h"
 
 namespace lifecycle {
 
@@ -108,6 +109,8 @@ void Ex_F_PreEtiqueta(bool modal) {
 }
 
 void LibExit() {
+    // Labels still going out are waited for in the open, with a way to take them back.
+    preetiqueta::waitForPrintOrders();
     // Workers run module code: unloading under them would crash the host.
     platform::ui::BackgroundWork::waitAll();
     platform::ui::setExceptionHook(nullptr);

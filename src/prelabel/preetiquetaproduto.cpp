@@ -1,3 +1,4 @@
+#include "prelabel/printorder.h"
 #include "prelabel/preetiquetaproduto.h"
 
 #include <QHBoxLayout>
@@ -115,6 +116,7 @@ TF_PreEtiquetaProduto::TF_PreEtiquetaProduto(QWidget* owner)
     buildPieceGrid();
     body->addWidget(pnQuantidadePecas);
     bindStatements();
+    printOrder_ = std::make_unique<preetiqueta::PrintOrder>(this);
 }
 
 // The data sources are children and would outlive the queries they listen to.
@@ -336,6 +338,8 @@ void TF_PreEtiquetaProduto::FormShow() {
 }
 
 void TF_PreEtiquetaProduto::FormClose() {
+    // The balance read below must count only the labels that went out.
+    printOrder_->waitForLabels();
     TF_EntryGrid5::FormClose();
     MainTable.Close();
     F_PreEtiqueta->B_Localiza->click();

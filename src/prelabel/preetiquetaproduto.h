@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/entrygrid5.h"
 #include "platform/db/query.h"
 #include "platform/ui/datagrid.h"
@@ -15,6 +17,11 @@ class DBLookupComboBox;
 }  // namespace platform::ui
 
 struct TEtiqueta;
+class PrintRun;
+namespace preetiqueta {
+class HandOverPace;
+class PrintOrder;
+}
 
 // Pre-labels for the products of a line's production programme of one day: one stored
 // pre-label row and one label request per label. The line's settings are read from the
@@ -100,6 +107,12 @@ private:
     TEtiqueta novaEtiqueta(double idPreEtiqueta, int quantidadePecas);
     platform::Variant ordemEscolhida() const;
     void reabrirQtdePecas();
+    // A label that did not go out: its row is deleted and the product's count lowered.
+    void desfazerEtiqueta(double idPreEtiqueta, double sequencialProduto);
+
+    std::unique_ptr<preetiqueta::PrintOrder> printOrder_;
+    // Paces the order being handed over; none otherwise.
+    preetiqueta::HandOverPace* pace_ = nullptr;
 };
 
 extern TF_PreEtiquetaProduto* F_PreEtiquetaProduto;

@@ -1,15 +1,21 @@
 // Printing of the by-product window: one stored pre-label row and one label request
 // per label; the workers print while the window goes on.
+#include <exception>
+#include <algorithm>
+
 #include "generation/geraetiquetatesteira.h"
+#include "generation/printrun.h"
 #include "host/sharedroutines.h"
 #include "platform/core/exceptions.h"
 #include "platform/ui/lookupcombobox.h"
 #include "platform/ui/messagebox.h"
+#include "prelabel/handoverpace.h"
 #include "prelabel/linhaescolhida.h"
 #include "prelabel/pedidopreetiqueta.h"
 #include "prelabel/preetiqueta.h"
 #include "prelabel/preetiquetaproduto.h"
 #include "prelabel/preetiquetaprodutostatements.h"
+#include "prelabel/printorder.h"
 
 using platform::Variant;
 using platform::db::Query;
@@ -22,13 +28,29 @@ void TF_PreEtiquetaProduto::imprimeEtiquetas() {
                                  {MsgDlgBtn::mbYes, MsgDlgBtn::mbNo}) != platform::ui::mrYes) {
         return;
     }
+    // The order ends with the operator's message once every label has its outcome, also
+    // when handing over stops half-way.
+    printOrder_->start();
+    const struct HandedOver {
+        preetiqueta::PrintOrder& order;
+        ~HandedOver() { order.handedOver(std::uncaught_exceptions() == 0); }
+    } handedOver{*printOrder_};
+    // Stored in batches with the GUI running between them; committed before the order's
+    // message.
+    preetiqueta::HandOverPace pace(kDataBase);
+    pace_ = &pace;
+    const struct Paced {
+        TF_PreEtiquetaProduto& window;
+        ~Paced() { window.pace_ = nullptr; }
+    } paced{*this};
     for (MainTable.First(); !MainTable.Eof(); MainTable.Next()) {
         if (MainTable.FieldByName(QStringLiteral("SEL")).AsInteger() == 1) enviarImpressao();
     }
-    platform::ui::MessageDlg(QStringLiteral("Impressão finalizada"), MsgDlgType::mtCustom, {MsgDlgBtn::mbOK});
 }
 
 void TF_PreEtiquetaProduto::enviarImpressao() {
+    // The layout's warning waits for the operator: nothing may hold the database then.
+    if (pace_) pace_->pause();
     if (!preetiqueta::layoutAtivo(Q_Layout, preetiquetaproduto::layoutProduto())) platform::abortSilently();
     platform::db::Field& impressas = MainTable.FieldByName(QStringLiteral("IMPRESSAS"));
     if (preetiquetaproduto::modoPecas()) {
@@ -52,7 +74,32 @@ void TF_PreEtiquetaProduto::enviarImpressao() {
 }
 
 void TF_PreEtiquetaProduto::enviarEtiqueta(int quantidadePecas) {
-    TGeraEtiquetaTesteira::CriarEtq(novaEtiqueta(gerarEtiqueta(), quantidadePecas), false);
+    if (pace_) pace_->beforeLabel();
+    const double id = gerarEtiqueta();
+    const double produto = MainTable.FieldByName(QStringLiteral("sequencial_produto")).AsFloat();
+    TEtiqueta etq = novaEtiqueta(id, quantidadePecas);
+    PrintRun& run = *printOrder_->current();
+    etq.printRun = run.shared_from_this();
+    etq.printRunNumber = run.add([this, id, produto] { desfazerEtiqueta(id, produto); });
+    TGeraEtiquetaTesteira::CriarEtq(std::move(etq), false);
+    if (pace_) pace_->afterLabel();
+}
+
+void TF_PreEtiquetaProduto::desfazerEtiqueta(double idPreEtiqueta, double sequencialProduto) {
+    Query remove(kDataBase);
+    remove.setSQL(sql::excluirPreEtiqueta());
+    remove.ParamByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(idPreEtiqueta);
+    remove.ExecSQL();
+    if (!MainTable.Active()) return;
+    // The operator's row stays where it was.
+    const int atual = MainTable.RecNo();
+    if (MainTable.Locate(QStringLiteral("sequencial_produto"), Variant(sequencialProduto))) {
+        platform::db::Field& impressas = MainTable.FieldByName(QStringLiteral("IMPRESSAS"));
+        MainTable.Edit();
+        impressas.setAsInteger(std::max<qint64>(0, impressas.AsInteger() - 1));
+        MainTable.Post();
+    }
+    MainTable.setRecNo(atual);
 }
 
 TEtiqueta TF_PreEtiquetaProduto::novaEtiqueta(double idPreEtiqueta, int quantidadePecas) {

@@ -147,6 +147,10 @@ QStringList idAlfanumerico() {
     return lines({" select korva_pcp.sequence_alphanumerico(:p_sequencia,7) sequencia from dual "});
 }
 
+QStringList excluirPreEtiqueta() {
+    return lines({"delete from korva_pcp.pre_etiqueta where id_pre_etiqueta = :id_pre_etiqueta"});
+}
+
 QStringList inserirPreEtiqueta() {
     return lines({
         "insert into korva_pcp.pre_etiqueta ",

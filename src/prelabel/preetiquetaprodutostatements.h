@@ -20,6 +20,8 @@ QStringList zerarEtiquetasOutrosDias();
 // The line's open production orders of a day.
 QStringList ordensProducao();
 QStringList idAlfanumerico();
+// A pre-label whose label did not go out.
+QStringList excluirPreEtiqueta();
 QStringList inserirPreEtiqueta();
 
 }  // namespace preetiquetaproduto

@@ -1,17 +1,20 @@
 #include "prelabel/preetiquetaquantidade.h"
 
 #include <QLabel>
+#include <exception>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "generation/geraetiquetatesteira.h"
+#include "generation/printrun.h"
 #include "platform/core/exceptions.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
 #include "prelabel/pedidopreetiqueta.h"
 #include "prelabel/preetiqueta.h"
 #include "prelabel/prelabelgridlook.h"
+#include "prelabel/printorder.h"
 
 TF_PreEtiquetaQuantidade* F_PreEtiquetaQuantidade = nullptr;
 
@@ -86,12 +89,15 @@ TF_PreEtiquetaQuantidade::TF_PreEtiquetaQuantidade(QWidget* owner) : TF_EntryGri
     layout->addWidget(cxGrid1DBTableView1);
     layout->addWidget(rowHint);
     resize(420, 360);
+    printOrder_ = std::make_unique<preetiqueta::PrintOrder>(this);
 
     // The caption and title of this window have no translation: they read the same in
     // every language.
     siLang_F_EntryGrid5->addProperty(this, "windowTitle", {QStringLiteral("Pré Etiqueta Quantidade")});
     siLang_F_EntryGrid5->addProperty(B_Print, "text", {QStringLiteral("&Imprimir")});
 }
+
+TF_PreEtiquetaQuantidade::~TF_PreEtiquetaQuantidade() = default;
 
 void TF_PreEtiquetaQuantidade::FormShow() {
     TF_EntryGrid5::FormShow();
@@ -107,6 +113,7 @@ void TF_PreEtiquetaQuantidade::FormShow() {
 }
 
 void TF_PreEtiquetaQuantidade::FormClose() {
+    printOrder_->waitForLabels();
     TF_EntryGrid5::FormClose();
     limparClausula();
 }
@@ -148,6 +155,10 @@ bool TF_PreEtiquetaQuantidade::enviarImpressao(int QtdePecas, int qtdGerar, doub
         TEtiqueta etq = preetiqueta::pedidoImpressao(Q_Layout);
         etq.qtdPC = qtdGerar;
         etq.numeroCaixa = QString::number(QtdePecas);
+        if (PrintRun* run = printOrder_->current()) {
+            etq.printRun = run->shared_from_this();
+            etq.printRunNumber = run->add([this, linha = linhaAtual_] { marcarFalha(linha); });
+        }
         TGeraEtiquetaTesteira::CriarEtq(etq, false);
         return true;
     } catch (...) {
@@ -160,8 +171,15 @@ void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {
                    {MsgDlgBtn::mbYes, MsgDlgBtn::mbNo}) != platform::ui::mrYes) {
         return;
     }
+    // The order ends with the operator's message once every row's label has its outcome.
+    printOrder_->start();
+    const struct HandedOver {
+        preetiqueta::PrintOrder& order;
+        ~HandedOver() { order.handedOver(std::uncaught_exceptions() == 0); }
+    } handedOver{*printOrder_};
     MainTable.First();
     while (!MainTable.Eof()) {
+        linhaAtual_ = MainTable.RecNo();
         const double idLayout =
             F_PreEtiqueta->Q_Empresa.FieldByName(QStringLiteral("ID_LAYOUT_PRE_ETQ_QUANTIDADE")).AsFloat();
         const int gerar = static_cast<int>(MainTable.FieldByName(QStringLiteral("gerar")).AsInteger());
@@ -171,5 +189,14 @@ void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {
         MainTable.FieldByName(QStringLiteral("situacao")).setAsString(enviado ? kEnviado : kFalha);
         MainTable.Next();
     }
-    MessageDlg(QStringLiteral("Impressão finalizada"), MsgDlgType::mtCustom, {MsgDlgBtn::mbOK});
+}
+
+void TF_PreEtiquetaQuantidade::marcarFalha(int linha) {
+    if (!MainTable.Active() || linha > MainTable.RecordCount()) return;
+    const int atual = MainTable.RecNo();
+    MainTable.setRecNo(linha);
+    MainTable.Edit();
+    MainTable.FieldByName(QStringLiteral("situacao")).setAsString(kFalha);
+    MainTable.Post();
+    MainTable.setRecNo(atual);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/entrygrid5.h"
 #include "platform/db/query.h"
 
@@ -9,6 +11,9 @@ namespace platform::ui {
 class GridColumn;
 class GridTableView;
 }  // namespace platform::ui
+namespace preetiqueta {
+class PrintOrder;
+}
 
 // Quantity pre-labels, tied to no product: rows of a piece count and a number of labels,
 // one label request per row on the line's quantity layout. Nothing is stored; the rows
@@ -17,6 +22,7 @@ class TF_PreEtiquetaQuantidade : public TF_EntryGrid5 {
     Q_OBJECT
 public:
     explicit TF_PreEtiquetaQuantidade(QWidget* owner = nullptr);
+    ~TF_PreEtiquetaQuantidade() override;
 
     platform::ui::GridTableView* cxGrid1DBTableView1;
     platform::ui::GridColumn *cxGrid1DBTableView1Column1, *cxGrid1DBTableView1Column2, *cxGrid1DBTableView1Column3;
@@ -35,6 +41,14 @@ public:
     // the layout is inactive or anything failed.
     bool enviarImpressao(int QtdePecas, int qtdGerar, double id_layout);
     void imprimeEtiquetas();
+
+private:
+    // A row whose label did not go out reads "Falha no envio".
+    void marcarFalha(int linha);
+
+    std::unique_ptr<preetiqueta::PrintOrder> printOrder_;
+    // The row being handed over.
+    int linhaAtual_ = 0;
 };
 
 extern TF_PreEtiquetaQuantidade* F_PreEtiquetaQuantidade;

@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QImage>
@@ -10,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "framework/form.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/langdispatcher.h"
 #include "platform/ui/lookupcombobox.h"
@@ -24,6 +27,7 @@
 #include "support/qstringprinter.h"
 
 using namespace produtofixture;
+using testsupport::TcpListener;
 
 namespace {
 
@@ -156,6 +160,110 @@ TEST_F(PreEtiquetaProduto, PrintsOneNumberedPreLabelPerLabelInRequestOrder) {
         hojeFeitas += main->MainTable.FieldByName(QStringLiteral("GERADAS_HOJE")).AsFloat();
     }
     EXPECT_EQ(hojeFeitas, 5);
+}
+
+// The labels' outcomes against printers that misbehave: what is stored, counted and
+// balanced is what the printer took whole, and a failed run says so once.
+TEST_F(PreEtiquetaProduto, OnlyLabelsThePrinterTookStayStoredAndAFailedRunSaysSoOnce) {
+    const struct {
+        const char* printer;
+        TcpListener::Mode mode;
+        size_t refuseAfter;  // 0: the port is closed
+        int delivered;
+        const char* failure;
+    } cases[] = {
+        {"refuses", TcpListener::Mode::Collect, 0, 0, "Problemas ao abrir a porta %1 da impressora !"},
+        {"closes after 3 labels", TcpListener::Mode::Collect, 3, 3, "Problemas ao abrir a porta %1 da impressora !"},
+        {"resets once bytes arrive", TcpListener::Mode::ResetOnData, SIZE_MAX, 0,
+         "Problemas ao fechar a conexão com a impressora !"},
+        {"cuts the label short", TcpListener::Mode::CutShort, SIZE_MAX, 0,
+         "Problemas ao fechar a conexão com a impressora !"},
+    };
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printer);
+        exec(QStringLiteral("delete from korva_pcp.pre_etiqueta"));
+        auto hostile = std::make_unique<TcpListener>(0, c.mode);
+        const QString port = QStringLiteral("tcp://127.0.0.1:") + QString::number(hostile->port());
+        if (c.refuseAfter == 0)
+            hostile.reset();
+        else if (c.refuseAfter != SIZE_MAX)
+            hostile->refuseAfter(c.refuseAfter);
+        abrir(kLinhaContagem);
+        main->ComboBox1->setCurrentText(port);
+        marcar(QStringLiteral("P-KG"), 10);
+        mensagens.clear();
+        janela->B_Print->click();
+        esperarTrabalhadores();
+        // A printer that broke off may have had one label's bytes; none is whole.
+        const size_t connections =
+            hostile ? hostile->waitForConnections(c.delivered, std::chrono::seconds(5)).size() : 0;
+        EXPECT_EQ(connections, c.mode == TcpListener::Mode::Collect ? size_t(c.delivered) : 1u);
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")),
+                  QStringList{QString::number(c.delivered)});
+        EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("IMPRESSAS")), QString::number(c.delivered));
+        EXPECT_EQ(mensagens, (QStringList{kPergunta, QStringLiteral("Impressas %1 de 10 etiquetas.\r").arg(c.delivered) +
+                                                         QString::fromUtf8(c.failure).arg(port)}));
+        janela->close();
+        double hojeFeitas = 0;
+        for (main->MainTable.First(); !main->MainTable.Eof(); main->MainTable.Next())
+            hojeFeitas += main->MainTable.FieldByName(QStringLiteral("GERADAS_HOJE")).AsFloat();
+        EXPECT_EQ(hojeFeitas, c.delivered);
+        main->hide();
+        FreeForm(main);
+        main = nullptr;
+        F_PreEtiqueta = nullptr;
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+// The printer has the labels: a failed use stamp after them is told on its own, and the
+// labels stay printed, stored and counted.
+TEST_F(PreEtiquetaProduto, ALabelThePrinterTookStaysPrintedWhenRecordingItsUseFails) {
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    exec(QStringLiteral("CREATE TEMP TRIGGER disco_cheio BEFORE UPDATE ON korva_ven.layout_exp "
+                        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    abrir(kLinhaContagem);
+    marcar(QStringLiteral("P-KG"), 3);
+    EXPECT_EQ(imprimir(3).size(), 3u);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("IMPRESSAS")), QStringLiteral("3"));
+    ASSERT_EQ(mensagens.size(), 2);
+    EXPECT_TRUE(mensagens[1].startsWith(kFinalizada + QStringLiteral("\rEtiqueta impressa, mas não foi possível "
+                                                                     "registrar o uso do layout (700): ")))
+        << mensagens[1].toStdString();
+    EXPECT_TRUE(mensagens[1].contains(QStringLiteral("disk is full")));
+}
+
+// Closing the window while labels are still going out waits for them in the open; the
+// operator's cancel takes back those not yet sent.
+TEST_F(PreEtiquetaProduto, ClosingWithLabelsGoingOutWaitsAndCancelTakesTheRestBack) {
+    TcpListener lento(0, TcpListener::Mode::Crawl);
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    abrir(kLinhaContagem);
+    main->ComboBox1->setCurrentText(QStringLiteral("tcp://127.0.0.1:") + QString::number(lento.port()));
+    marcar(QStringLiteral("P-KG"), 10);
+    QStringList espera;
+    platform::ui::setModalAnswerer([this, &espera](const platform::ui::ModalRequest& request) -> std::optional<int> {
+        if (request.window == janela) return std::nullopt;
+        if (request.text.startsWith(QStringLiteral("Aguardando "))) {
+            espera << request.text;
+            return QDialog::Rejected;
+        }
+        mensagens << request.text;
+        return platform::ui::mrYes;
+    });
+    mensagens.clear();
+    janela->B_Print->click();
+    janela->close();
+    ASSERT_FALSE(espera.isEmpty());
+    EXPECT_TRUE(espera[0].endsWith(QStringLiteral(" etiquetas…")));
+    esperarTrabalhadores();
+    const size_t received = lento.waitForConnections(1, std::chrono::seconds(10)).size();
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")),
+              QStringList{QString::number(received)});
+    ASSERT_EQ(mensagens.size(), 2);
+    EXPECT_EQ(mensagens[1], QStringLiteral("Impressas %1 de 10 etiquetas.\rImpressão cancelada.").arg(received));
 }
 
 TEST_F(PreEtiquetaProduto, NothingTickedOrNothingToMakePrintsNothing) {

@@ -88,6 +88,8 @@ protected:
         while (platform::ui::BackgroundWork::running() > 0 && clock.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         ASSERT_EQ(platform::ui::BackgroundWork::running(), 0);
+        // The outcomes the workers posted before ending.
+        QCoreApplication::processEvents();
     }
 
     QStringList labels(size_t count) {
@@ -177,6 +179,23 @@ TEST_F(QuantityWindow, EachRowBecomesOneRequestInRowOrderWithItsPiecesAsTheBoxNu
     EXPECT_EQ(labels(3), (QStringList{QStringLiteral("12/30"), QStringLiteral("6/20"), QStringLiteral("1000/5")}));
     EXPECT_EQ(statuses(), (QStringList{QStringLiteral("Enviado"), QStringLiteral("Enviado"), QStringLiteral("Enviado")}));
     EXPECT_EQ(shown, (QStringList{kAsk, kDone}));
+}
+
+TEST_F(QuantityWindow, RowsWhoseLabelsDidNotGoOutReadFailedAndTheRunSaysSoOnce) {
+    quint16 closedPort;
+    {
+        const testsupport::TcpListener gone;
+        closedPort = gone.port();
+    }
+    const QString port = QStringLiteral("tcp://127.0.0.1:") + QString::number(closedPort);
+    window->ComboBox1->setCurrentText(port);
+    typeRows({{12, 30}, {6, 20}, {1000, 5}});
+    quantity().B_Print->click();
+    waitForWorkers();
+    EXPECT_EQ(statuses(), (QStringList{QStringLiteral("Falha no envio"), QStringLiteral("Falha no envio"),
+                                       QStringLiteral("Falha no envio")}));
+    EXPECT_EQ(shown, (QStringList{kAsk, QStringLiteral("Impressas 0 de 3 etiquetas.\rProblemas ao abrir a porta ") + port +
+                                            QStringLiteral(" da impressora !")}));
 }
 
 TEST_F(QuantityWindow, NoAnswerNoPrinting) {

@@ -48,6 +48,8 @@ void esperarTrabalhadores() {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     ASSERT_EQ(platform::ui::BackgroundWork::running(), 0);
+    // The outcomes the workers posted before ending.
+    QCoreApplication::processEvents();
 }
 
 int linhaDaGrade(platform::ui::DataGrid& grid, const QString& codigoProduto) {

@@ -47,10 +47,13 @@ TcpListener::~TcpListener() {
 
 void TcpListener::run() {
     for (;;) {
-        std::vector<pollfd> watched{{wakeUp_, POLLIN, 0}, {listening_, POLLIN, 0}};
+        std::vector<pollfd> watched{{wakeUp_, POLLIN, 0}, {-1, POLLIN, 0}};
         std::vector<size_t> open;
         {
             const std::lock_guard lock(mutex_);
+            // A printer that refuses further connections no longer listens.
+            if (connections_.size() < acceptLimit_)
+                watched[1].fd = listening_;
             for (size_t i = 0; i < connections_.size(); ++i) {
                 if (!connections_[i].ended && mode_ != Mode::NeverRead) {
                     watched.push_back({connections_[i].socket, POLLIN, 0});
@@ -74,31 +77,63 @@ void TcpListener::run() {
     }
 }
 
+namespace {
+
+void resetAndClose(int socket) {
+    const linger reset{1, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(socket);
+}
+
+}  // namespace
+
 void TcpListener::acceptOne() {
     const int socket = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
     if (socket < 0)
         return;
     const std::lock_guard lock(mutex_);
-    connections_.push_back({socket, {}, false});
+    if (mode_ == Mode::ResetAtOnce) {
+        resetAndClose(socket);
+        connections_.push_back({socket, {}, true});
+    } else {
+        connections_.push_back({socket, {}, false});
+    }
+    if (connections_.size() >= acceptLimit_)
+        ::shutdown(listening_, SHUT_RDWR);
+}
+
+void TcpListener::refuseAfter(size_t count) {
+    const std::lock_guard lock(mutex_);
+    acceptLimit_ = count;
 }
 
 void TcpListener::readFrom(Connection& connection) {
     char buffer[64 * 1024];
-    const ssize_t got = ::read(connection.socket, buffer, sizeof buffer);
+    const size_t wanted = mode_ == Mode::CutShort ? size_t(kCutShortBytes - connection.bytes.size()) : sizeof buffer;
+    if (mode_ == Mode::Crawl)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const ssize_t got = ::read(connection.socket, buffer, wanted);
     if (got > 0)
         connection.bytes.append(buffer, got);
-    if (got > 0 && (mode_ == Mode::Collect || mode_ == Mode::KeepOpen))
+    if (got > 0 && (mode_ == Mode::Collect || mode_ == Mode::KeepOpen || mode_ == Mode::Crawl))
         return;
+    if (got > 0 && mode_ == Mode::CutShort && connection.bytes.size() < kCutShortBytes)
+        return;
+    if (mode_ == Mode::CutShort) {
+        // Closing with bytes unread makes the system reset the connection.
+        ::close(connection.socket);
+        connection.ended = true;
+        return;
+    }
     if (got == 0 && mode_ == Mode::KeepOpen) {
         keptOpen_.push_back(connection.socket);
         connection.ended = true;
         return;
     }
-    if (got > 0) {
-        const linger reset{1, 0};
-        ::setsockopt(connection.socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-    }
-    ::close(connection.socket);
+    if (got > 0)
+        resetAndClose(connection.socket);
+    else
+        ::close(connection.socket);
     connection.ended = true;
 }
 

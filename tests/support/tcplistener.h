@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,7 +19,12 @@ public:
         ResetOnData,     // drop each connection once bytes arrive, as a printer breaking off
         KeepOpen,        // read each connection to its end, then never close this side
         NeverRead,       // accept connections and never read from them, as a stalled printer
+        ResetAtOnce,     // reset each connection as soon as it is accepted, before reading
+        CutShort,        // read the first few bytes of each connection, then close it unread
+        Crawl,           // read a little at a time with pauses, as a slow printer
     };
+    // Bytes a CutShort printer reads before closing.
+    static constexpr qsizetype kCutShortBytes = 8;
 
     // Port 0 picks a free port. Throws std::runtime_error when the port cannot be bound.
     explicit TcpListener(quint16 port = 0, Mode mode = Mode::Collect);
@@ -37,6 +43,8 @@ public:
     QByteArray waitForBytes(qsizetype size, std::chrono::milliseconds limit = std::chrono::seconds(30));
     // Connections accepted so far, ended or not.
     size_t connectionCount() const;
+    // After `count` accepted connections the printer refuses further ones.
+    void refuseAfter(size_t count);
 
 private:
     struct Connection {
@@ -52,6 +60,7 @@ private:
 
     Mode mode_;
     int listening_ = -1;
+    size_t acceptLimit_ = SIZE_MAX;
     int wakeUp_ = -1;
     quint16 port_ = 0;
     mutable std::mutex mutex_;

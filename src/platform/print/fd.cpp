@@ -44,8 +44,12 @@ private:
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-bool writeEverything(int fd, const QByteArray& data, std::optional<milliseconds> stallLimit) {
+// Each stall waits at most stallLimit; with totalLimit the whole write also ends by then,
+// so a peer taking a byte now and then cannot hold it for ever.
+bool writeEverything(int fd, const QByteArray& data, std::optional<milliseconds> stallLimit,
+                     std::optional<milliseconds> totalLimit = std::nullopt) {
     const SigPipeBlock noSigPipe;
+    const auto deadline = Clock::now() + totalLimit.value_or(milliseconds::zero());
     const char* next = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
@@ -53,7 +57,12 @@ bool writeEverything(int fd, const QByteArray& data, std::optional<milliseconds>
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            if (stallLimit && (errno == EAGAIN || errno == EWOULDBLOCK) && pollFor(fd, POLLOUT, *stallLimit) > 0)
+            if (!stallLimit || (errno != EAGAIN && errno != EWOULDBLOCK))
+                return false;
+            milliseconds wait = *stallLimit;
+            if (totalLimit)
+                wait = std::min(wait, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
+            if (wait.count() > 0 && pollFor(fd, POLLOUT, wait) > 0)
                 continue;
             return false;
         }
@@ -83,6 +92,10 @@ bool UniqueFd::close() {
 bool writeAll(int fd, const QByteArray& data) { return writeEverything(fd, data, std::nullopt); }
 
 bool writeAll(int fd, const QByteArray& data, milliseconds stallLimit) { return writeEverything(fd, data, stallLimit); }
+
+bool writeAllWithin(int fd, const QByteArray& data, milliseconds limit) {
+    return writeEverything(fd, data, limit, limit);
+}
 
 int pollFor(int fd, short events, milliseconds limit) {
     const auto deadline = Clock::now() + limit;

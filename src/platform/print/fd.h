@@ -33,6 +33,9 @@ bool writeAll(int fd, const QByteArray& data);
 // The same on a non-blocking descriptor: each stall (no byte taken) lasts at most
 // stallLimit, after which the write fails.
 bool writeAll(int fd, const QByteArray& data, std::chrono::milliseconds stallLimit);
+// The same, but the whole write must end within `limit`: a peer that takes a few bytes now
+// and then fails it as surely as one that takes none.
+bool writeAllWithin(int fd, const QByteArray& data, std::chrono::milliseconds limit);
 
 // poll(2) on one descriptor for at most `limit`, resumed after interruptions: > 0 when
 // ready, 0 on time-out, < 0 on failure.

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <memory>
 #include <netdb.h>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <utility>
 
 namespace platform::print {
@@ -17,10 +17,11 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-// What was written is delivered once the printer has it; waiting for a printer that
-// keeps its side open must not cost the whole connect time-out per label.
-constexpr milliseconds kDrainLimit{300};
+// How long a printer that keeps its side open is given before its acknowledgements are
+// looked at; waiting for it must not cost the whole connect time-out per label.
+constexpr milliseconds kSettle{300};
 
+// Leaves the socket non-blocking: writing is bounded by a deadline of its own.
 UniqueFd connectWithin(const addrinfo& address, milliseconds limit) {
     UniqueFd socket(::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                              address.ai_protocol));
@@ -34,28 +35,42 @@ UniqueFd connectWithin(const addrinfo& address, milliseconds limit) {
         if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
             return {};
     }
-    const int flags = ::fcntl(socket.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(socket.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return {};
     return socket;
 }
 
-bool setSendTimeout(int socket, milliseconds limit) {
-    timeval value{};
-    value.tv_sec = static_cast<time_t>(limit.count() / 1000);
-    value.tv_usec = static_cast<suseconds_t>((limit.count() % 1000) * 1000);
-    return ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value) == 0;
+// Bytes written that the printer has not acknowledged yet.
+int unacknowledged(int socket) {
+    int count = 0;
+    return ::ioctl(socket, SIOCOUTQ, &count) == 0 ? count : -1;
 }
 
-// Reads and drops what the printer sends back until it closes its side, so closing
-// does not reset a connection whose last bytes the printer has not yet taken.
-void drainUntilClosed(int socket, milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
+// After the last byte: the label is delivered when the printer closes its side in order,
+// or, for a printer that keeps the connection open, once it has acknowledged every byte.
+// A reset (the printer broke off, or closed with part of the label unread) is no delivery,
+// nor are bytes still unacknowledged when the write time limit ends.
+bool confirmDelivery(int socket, milliseconds settle, milliseconds limit) {
+    if (::shutdown(socket, SHUT_WR) != 0)
+        return false;
+    const auto start = Clock::now();
+    const auto deadline = start + limit;
+    auto patience = start + std::min(settle, limit);
     char discard[4096];
-    while (Clock::now() < deadline) {
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-        if (pollFor(socket, POLLIN, left) <= 0 || readSome(socket, discard, sizeof discard) <= 0)
-            return;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<milliseconds>(patience - Clock::now());
+        const int ready = pollFor(socket, POLLIN, std::max(left, milliseconds::zero()));
+        if (ready < 0)
+            return false;
+        if (ready > 0) {
+            const ssize_t got = readSome(socket, discard, sizeof discard);
+            if (got <= 0)
+                return got == 0;
+            continue;  // the printer's answers are not asked for
+        }
+        if (unacknowledged(socket) == 0)
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        patience = std::min(Clock::now() + settle, deadline);
     }
 }
 
@@ -75,7 +90,7 @@ bool TcpOutput::open() {
     const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, ::freeaddrinfo);
     for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
         UniqueFd socket = connectWithin(*address, connectTimeout_);
-        if (socket.valid() && setSendTimeout(socket.get(), writeTimeout_)) {
+        if (socket.valid()) {
             socket_ = std::move(socket);
             return true;
         }
@@ -83,12 +98,16 @@ bool TcpOutput::open() {
     return false;
 }
 
-bool TcpOutput::write(const QByteArray& data) { return socket_.valid() && writeAll(socket_.get(), data); }
+bool TcpOutput::write(const QByteArray& data) {
+    written_ = socket_.valid() && writeAllWithin(socket_.get(), data, writeTimeout_);
+    return written_;
+}
 
 bool TcpOutput::close() {
-    if (socket_.valid() && ::shutdown(socket_.get(), SHUT_WR) == 0)
-        drainUntilClosed(socket_.get(), std::min(kDrainLimit, connectTimeout_));
-    return socket_.close();
+    // After a failed write the label is lost already; closing only ends the connection.
+    const bool delivered = !written_ || confirmDelivery(socket_.get(), std::min(kSettle, connectTimeout_), writeTimeout_);
+    written_ = false;
+    return socket_.close() && delivered;
 }
 
 }  // namespace platform::print

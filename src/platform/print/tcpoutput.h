@@ -11,8 +11,10 @@ namespace platform::print {
 // A raw network printer (port 9100 style): connect, stream the bytes, close.
 class TcpOutput final : public Output {
 public:
-    // connectTimeout bounds connecting; writeTimeout bounds each stall while writing. The
-    // wait for the printer to close its side at the end is short and fixed.
+    // connectTimeout bounds connecting; writeTimeout bounds writing a label and, after it,
+    // waiting for the printer to take the last bytes. close() is true only when the label
+    // was delivered whole: the printer closed in order or acknowledged every byte; a reset
+    // or an unread remainder is a failure.
     TcpOutput(QString host, quint16 port, std::chrono::milliseconds connectTimeout,
               std::chrono::milliseconds writeTimeout);
     bool open() override;
@@ -25,6 +27,7 @@ private:
     std::chrono::milliseconds connectTimeout_;
     std::chrono::milliseconds writeTimeout_;
     UniqueFd socket_;
+    bool written_ = false;
 };
 
 }  // namespace platform::print

@@ -101,6 +101,39 @@ TEST_F(PortOutput, NetworkPrinterBreakingOffFailsTheWriteOnly) {
     EXPECT_TRUE(steps.closed);
 }
 
+// What reaches a network printer counts as delivered only when the printer took the whole
+// label and ended the connection in order (or kept it open having acknowledged every byte).
+TEST_F(PortOutput, NetworkLabelIsDeliveredOnlyWhenThePrinterTookItWhole) {
+    const QByteArray label = "^XA^FO20,20^A0N,40,40^FDPre-etiqueta 000123^FS^XZ\r\n";
+    const struct {
+        TcpListener::Mode mode;
+        bool delivered;
+        const char* printer;
+    } cases[] = {
+        {TcpListener::Mode::Collect, true, "reads all and closes"},
+        {TcpListener::Mode::KeepOpen, true, "reads all and keeps the connection"},
+        {TcpListener::Mode::Crawl, true, "reads slowly"},
+        {TcpListener::Mode::ResetOnData, false, "resets once bytes arrive"},
+        {TcpListener::Mode::ResetAtOnce, false, "resets before reading"},
+        {TcpListener::Mode::CutShort, false, "closes with the label half read"},
+    };
+    for (const auto& c : cases) {
+        TcpListener printer(0, c.mode);
+        const Steps steps = send(QStringLiteral("tcp://127.0.0.1:%1").arg(printer.port()), label);
+        // A reset at once may already fail the connecting.
+        EXPECT_EQ(steps.opened && steps.written && steps.closed, c.delivered) << c.printer;
+    }
+}
+
+TEST_F(PortOutput, NetworkPrinterTakingBytesNowAndThenFailsAtTheWriteTimeLimit) {
+    ports_.write("[tcp]\nwriteTimeout=1\n");
+    TcpListener printer(0, TcpListener::Mode::Crawl);
+    // Far more than the printer takes within the limit, though it never stops taking.
+    const Steps steps = send(QStringLiteral("tcp://127.0.0.1:%1").arg(printer.port()), QByteArray(16 << 20, 'x'));
+    EXPECT_TRUE(steps.opened);
+    EXPECT_FALSE(steps.written);
+}
+
 TEST_F(PortOutput, MalformedNetworkAddressGivesNoOutput) {
     for (const char* port : {"tcp://127.0.0.1", "tcp://:9100", "tcp://127.0.0.1:9100/queue",
                              "tcp://127.0.0.1:70000", "tcp://127.0.0.1:9100?x=1"})

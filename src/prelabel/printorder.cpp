@@ -1,0 +1,144 @@
+#include "prelabel/printorder.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/text.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modal.h"
+
+namespace preetiqueta {
+
+namespace {
+
+using platform::ui::MessageDlg;
+using platform::ui::MsgDlgBtn;
+using platform::ui::MsgDlgType;
+
+std::vector<PrintOrder*>& liveOrders() {
+    static std::vector<PrintOrder*> orders;
+    return orders;
+}
+
+QString waitingText(int labels) {
+    return QStringLiteral("Aguardando %1 etiquetas…").arg(labels);
+}
+
+// The dialog of the wait: its text follows the labels still going out, and it closes by
+// itself once none is left.
+class WaitDialog : public QDialog {
+public:
+    WaitDialog(QWidget* parent, const PrintRun& run) : QDialog(parent), run_(run) {
+        setWindowTitle(QStringLiteral("Impressão"));
+        auto* layout = new QVBoxLayout(this);
+        text_ = new QLabel(waitingText(run.waiting()), this);
+        layout->addWidget(text_);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+        layout->addWidget(buttons);
+        platform::ui::connectGuarded(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+        timer_.setInterval(100);
+        platform::ui::connectGuarded(&timer_, &QTimer::timeout, this, [this](auto&&...) { follow(); });
+        timer_.start();
+    }
+
+private:
+    void follow() {
+        if (run_.isFinished()) {
+            accept();
+            return;
+        }
+        text_->setText(waitingText(run_.waiting()));
+    }
+
+    const PrintRun& run_;
+    QLabel* text_;
+    QTimer timer_;
+};
+
+}  // namespace
+
+PrintOrder::PrintOrder(QWidget* window) : window_(window), progress_(new QLabel(window)) {
+    progress_->setObjectName(QStringLiteral("lblProgressoImpressao"));
+    progress_->setContentsMargins(6, 2, 6, 2);
+    progress_->hide();
+    if (auto* box = qobject_cast<QBoxLayout*>(window->layout())) box->addWidget(progress_);
+    liveOrders().push_back(this);
+}
+
+PrintOrder::~PrintOrder() { std::erase(liveOrders(), this); }
+
+void waitForPrintOrders() {
+    // A copy: a window may go away while the GUI runs during the wait.
+    const std::vector<PrintOrder*> orders = liveOrders();
+    for (PrintOrder* order : orders) {
+        if (std::find(liveOrders().begin(), liveOrders().end(), order) != liveOrders().end()) order->waitForLabels();
+    }
+}
+
+PrintRun& PrintOrder::start() {
+    busy_.emplace();
+    progress_->setText(QString());
+    progress_->show();
+    PrintRun::Handlers handlers;
+    handlers.progress = [this](int done, int total) {
+        progress_->setText(QStringLiteral("Imprimindo %1 de %2").arg(done).arg(total));
+    };
+    handlers.finished = [this](const PrintRun::Summary& summary) { finished(summary); };
+    run_ = PrintRun::start(window_, std::move(handlers));
+    return *run_;
+}
+
+void PrintOrder::handedOver(bool tellIfEmpty) {
+    tellIfEmpty_ = tellIfEmpty;
+    if (run_) run_->handedOver();
+}
+
+void PrintOrder::finished(const PrintRun::Summary& summary) {
+    busy_.reset();
+    progress_->hide();
+    if (summary.total == 0 && !tellIfEmpty_) return;
+    const bool failed = summary.sent < summary.total;
+    MessageDlg(printOrderMessage(summary), failed ? MsgDlgType::mtError : MsgDlgType::mtCustom, {MsgDlgBtn::mbOK});
+}
+
+void PrintOrder::waitForLabels() {
+    if (!run_) return;
+    const std::shared_ptr<PrintRun> run = run_;
+    while (!run->isFinished()) {
+        WaitDialog dialog(window_, *run);
+        if (platform::ui::execModal(dialog, waitingText(run->waiting())) != QDialog::Accepted) run->cancel();
+        // An answered dialog returns at once: let the outcomes arrive meanwhile.
+        if (!run->isFinished()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(5);
+        }
+    }
+}
+
+QString printOrderMessage(const PrintRun::Summary& summary) {
+    QStringList parts;
+    if (summary.sent == summary.total) {
+        parts << QStringLiteral("Impressão finalizada");
+    } else {
+        parts << QStringLiteral("Impressas %1 de %2 etiquetas.").arg(summary.sent).arg(summary.total);
+        if (!summary.failure.isEmpty())
+            parts << summary.failure;
+        else
+            parts << (summary.cancelled ? QStringLiteral("Impressão cancelada.") : QStringLiteral("Falha no envio"));
+    }
+    parts << summary.notices;
+    return parts.join(platform::CR);
+}
+
+}  // namespace preetiqueta

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "generation/printrun.h"
+#include "platform/ui/waitcursor.h"
+
+class QLabel;
+class QWidget;
+
+namespace preetiqueta {
+
+// The print order of a pre-label window: while its labels go out the window shows
+// "Imprimindo 12 de 50" and the busy cursor; when the last one has its outcome the
+// operator reads "Impressão finalizada", or one message saying how many were printed and
+// why the rest were not.
+class PrintOrder {
+public:
+    // `window` gets a progress line at its bottom.
+    explicit PrintOrder(QWidget* window);
+    ~PrintOrder();
+    PrintOrder(const PrintOrder&) = delete;
+    PrintOrder& operator=(const PrintOrder&) = delete;
+
+    // Starts a new order (an earlier one still going keeps reporting on its own).
+    PrintRun& start();
+    // Ends the handing over of the order just started. An order that handed over nothing
+    // says "Impressão finalizada" only when `tellIfEmpty` (its window did not stop
+    // half-way with a message of its own).
+    void handedOver(bool tellIfEmpty = true);
+    // Waits for the labels of the current order still going out, showing "Aguardando N
+    // etiquetas…" with a way to cancel that takes the rest back. The GUI keeps running.
+    void waitForLabels();
+    // The current order, if any.
+    PrintRun* current() const { return run_.get(); }
+
+    QLabel* progressLine() const { return progress_; }
+
+private:
+    void finished(const PrintRun::Summary& summary);
+
+    QWidget* window_;
+    QLabel* progress_;
+    std::shared_ptr<PrintRun> run_;
+    std::optional<platform::ui::WaitCursor> busy_;
+    bool tellIfEmpty_ = true;
+};
+
+// Waits, as PrintOrder::waitForLabels, for the orders of every pre-label window: the
+// module is not left with labels unsent and unreported.
+void waitForPrintOrders();
+
+// The operator's message for an order that ended.
+QString printOrderMessage(const PrintRun::Summary& summary);
+
+}  // namespace preetiqueta
