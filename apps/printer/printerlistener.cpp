@@ -23,6 +23,11 @@ public:
     Connections(int labelLengthDots, std::atomic<qint64>& waiting) : labelLengthDots_(labelLengthDots), waiting_(waiting) {
         connect(&server_, &QTcpServer::newConnection, this, &Connections::accept);
     }
+    // A socket still connected says `disconnected` as the server deletes it, when the
+    // streams are gone already: no socket may call back once this stops.
+    ~Connections() override {
+        for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>()) socket->disconnect(this);
+    }
 
     quint16 listen(quint16 port) {
         return server_.listen(QHostAddress::LocalHost, port) ? server_.serverPort() : 0;

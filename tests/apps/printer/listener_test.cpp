@@ -212,3 +212,14 @@ TEST(PrinterPort, ABusyPortIsReported) {
     PrinterListener first(0, kLengthDots);
     EXPECT_THROW(PrinterListener(first.port(), kLengthDots), std::runtime_error);
 }
+
+TEST(PrinterPort, ClosesTheSendersStillConnectedWhenItStops) {
+    auto listener = std::make_unique<PrinterListener>(0, kLengthDots);
+    Sender sender(listener->port());
+    ASSERT_TRUE(sender.send("^XA^FDMEIO~HS"));
+    // The answer tells the printer holds the connection and has read the format begun.
+    ASSERT_FALSE(sender.read(32 + 32 + 6 + 3 * 4).isEmpty());
+    listener.reset();
+    sender.finish();
+    EXPECT_TRUE(sender.closedByPrinter());
+}
