@@ -60,6 +60,13 @@ bool lost(PGconn* conn, const QByteArray& state) {
 
 }  // namespace
 
+StorageFault storageFaultOf(const QByteArray& state) {
+    static const std::map<QByteArray, StorageFault> faults = {
+        {"53100", StorageFault::DiskFull}, {"25006", StorageFault::ReadOnly}, {"55P03", StorageFault::Locked}};
+    const auto found = faults.find(state);
+    return found == faults.end() ? StorageFault::None : found->second;
+}
+
 void raise(PGconn* conn, const PGresult* result) {
     const QByteArray state = field(result, PG_DIAG_SQLSTATE).toLatin1();
     if (lost(conn, state)) {
