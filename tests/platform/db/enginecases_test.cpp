@@ -168,6 +168,43 @@ const EngineCase kCases[] = {
      {{"E", ftInteger, 5}}, {}},
     {"the assigned package variable", "SELECT korva.pkg_korva.get_empresa, peso FROM korva_pcp.lote WHERE id = 3", {},
      {{"5", "5"}}},
+    {"TRUNC of a date to weeks, centuries, ISO years and hours",
+     "SELECT TRUNC(d, 'DAY'), TRUNC(d, 'IW'), TRUNC(d, 'WW'), TRUNC(d, 'W'), TRUNC(d, 'CC'), TRUNC(d, 'IYYY'), "
+     "TRUNC(d, 'HH12'), TRUNC(d, 'Y') FROM (SELECT TO_DATE('14/03/2026 23:59:58', 'DD/MM/YYYY HH24:MI:SS') d FROM dual)",
+     {}, {{"2026-03-08 00:00:00", "2026-03-09 00:00:00", "2026-03-12 00:00:00", "2026-03-08 00:00:00",
+           "2001-01-01 00:00:00", "2025-12-29 00:00:00", "2026-03-14 23:00:00", "2026-01-01 00:00:00"}}},
+    {"week starts across a year boundary",
+     "SELECT TRUNC(d, 'D'), TRUNC(d, 'IW'), TRUNC(d, 'WW'), TRUNC(d, 'I'), ROUND(d, 'IW') "
+     "FROM (SELECT TO_DATE('01/01/2027', 'DD/MM/YYYY') d FROM dual)",
+     {}, {{"2026-12-27 00:00:00", "2026-12-28 00:00:00", "2027-01-01 00:00:00", "2025-12-29 00:00:00",
+           "2027-01-04 00:00:00"}}},
+    {"ROUND of a date to each unit",
+     "SELECT ROUND(d, 'YYYY'), ROUND(d, 'Q'), ROUND(d, 'MM'), ROUND(d, 'DD'), ROUND(d, 'HH'), ROUND(d, 'MI'), "
+     "ROUND(d, 'DAY'), ROUND(d, 'CC'), ROUND(TO_DATE('01/07/2026', 'DD/MM/YYYY'), 'YEAR') "
+     "FROM (SELECT TO_DATE('14/03/2026 23:59:58', 'DD/MM/YYYY HH24:MI:SS') d FROM dual)",
+     {}, {{"2026-01-01 00:00:00", "2026-04-01 00:00:00", "2026-03-01 00:00:00", "2026-03-15 00:00:00",
+           "2026-03-15 00:00:00", "2026-03-15 00:00:00", "2026-03-15 00:00:00", "2001-01-01 00:00:00",
+           "2027-01-01 00:00:00"}}},
+    {"NEXT_DAY", "SELECT NEXT_DAY(data_criacao, 'DOMINGO'), NEXT_DAY(data_criacao + 1, 'domingo') "
+                 "FROM korva_pcp.lote WHERE id = 1", {},
+     {{"2026-03-15 23:59:58", "2026-03-22 23:59:58"}}},
+    {"CONCAT", "SELECT CONCAT('a', NULL), NVL(CONCAT(NULL, NULL), 'null'), CONCAT('a', 1.5) FROM dual", {},
+     {{"a", "null", "a1.5"}}},
+    {"MOD", "SELECT MOD(7, 0), MOD(-7, 3), MOD(7.5, 2) FROM dual", {}, {{"7", "-1", "1.5"}}},
+    {"GREATEST and LEAST with a Null", "SELECT NVL(GREATEST(1, NULL, 3), -1), NVL(LEAST('a', NULL), 'null') FROM dual",
+     {}, {{"-1", "null"}}},
+    {"TO_CHAR of a fraction", "SELECT TO_CHAR(0.5), TO_CHAR(-0.25), TO_CHAR(12) FROM dual", {}, {{".5", "-.25", "12"}}},
+    {"A.M. and P.M., AD and BC",
+     "SELECT TO_CHAR(d, 'HH:MI A.M.'), TO_CHAR(d, 'HH:MI am'), TO_CHAR(d, 'AD YYYY'), TO_CHAR(d, 'B.C.'), "
+     "TO_DATE('14/03/2026 11:30 P.M.', 'DD/MM/YYYY HH:MI A.M.') "
+     "FROM (SELECT TO_DATE('14/03/2026 23:59:58', 'DD/MM/YYYY HH24:MI:SS') d FROM dual)",
+     {}, {{"11:59 P.M.", "11:59 pm", "AD 2026", "A.D.", "2026-03-14 23:30:00"}}},
+    {"RR on both sides of 50",
+     "SELECT TO_DATE('14/03/99', 'DD/MM/RR'), TO_DATE('14/03/49', 'DD/MM/RR'), TO_DATE('14/03/50', 'DD/MM/RRRR') FROM dual",
+     {}, {{"1999-03-14 00:00:00", "2049-03-14 00:00:00", "1950-03-14 00:00:00"}},
+     "Unsupported on the server database: TO_DATE with RR or RRRR in the format"},
+    {"RR and RRRR written", "SELECT TO_CHAR(data_criacao, 'DD/MM/RR \"RR\" RRRR') FROM korva_pcp.lote WHERE id = 1", {},
+     {{"14/03/26 RR 2026"}}},
     {"DELETE without FROM", "DELETE korva_pcp.lote WHERE id = 4", {}, {}},
     {"rows after the DELETE", "SELECT COUNT(*) FROM korva_pcp.lote", {}, {{"3"}}},
 };
