@@ -43,6 +43,7 @@ const std::map<QByteArray, Builder>& oracleTexts() {
         {"22001", [](const PGresult*, const QString& m) { return QStringLiteral("ORA-12899: value too large for column: ") + m; }},
         {"22003", [](const PGresult*, const QString& m) { return QStringLiteral("ORA-01438: value larger than specified precision allowed for this column: ") + m; }},
         {"40P01", [](const PGresult*, const QString&) { return QStringLiteral("ORA-00060: deadlock detected while waiting for resource"); }},
+        {"21000", [](const PGresult*, const QString&) { return QStringLiteral("ORA-01427: single-row subquery returns more than one row"); }},
     };
     return texts;
 }

@@ -82,6 +82,17 @@ TEST_F(ServerTest, ADatabaseWithoutOrafceSaysWhatToRun) {
     EXPECT_EQ(testdb::scalar(*Connection::open(server->uri()), QStringLiteral("SELECT NVL(NULL, 3) FROM dual")).toInteger(), 3);
 }
 
+TEST_F(ServerTest, AScalarSubqueryOfTwoRowsRaisesOraclesError) {
+    insert(1);
+    insert(2);
+    try {
+        db->execute(QStringLiteral("SELECT (SELECT id FROM korva_pcp.lote) FROM dual"));
+        FAIL() << "answered";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("ORA-01427: single-row subquery returns more than one row"));
+    }
+}
+
 TEST_F(ServerTest, AStatementAfterATerminatedBackendReconnectsWithTheSessionsState) {
     db->login(QStringLiteral("OPERADOR"));
     db->setPackageVariable(QStringLiteral("korva.pkg_korva.empresa"), 7);
