@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/db/errors.h"
+#include "platform/db/scalarsubqueries.h"
 #include "platform/db/sqlrewriter.h"
 #include "platform/db/sqltarget.h"
 #include "platform/db/sqltokenizer.h"
@@ -281,7 +282,7 @@ const Target& sqliteTarget() {
         .numbersTextColumns = false,
         .innerJoin = {},
         .emptyTextFunctions = {},
-        .forms = {},
+        .forms = checkScalarSubqueries,
         .finish = {},
         .call = [](const QString& routine, const QString& args) { return routineStep(BlockStep::Kind::Call, routine, args); },
         .assign = [](const QString& variable, const QString& value) {

@@ -50,6 +50,7 @@ const QHash<QString, Rule> kFunctions = {
     {u"coalesce"_s, Rule::First},     {u"max"_s, Rule::First},         {u"min"_s, Rule::First},
     {u"greatest"_s, Rule::First},     {u"least"_s, Rule::First},       {u"nvl2"_s, Rule::Second},
     {u"decode"_s, Rule::Third},       {u"trunc"_s, Rule::DateOrNumber}, {u"round"_s, Rule::DateOrNumber},
+    {u"next_day"_s, Rule::Date},      {u"concat"_s, Rule::Text},       {u"oracle_single_row"_s, Rule::First},
 };
 
 Sig significant(std::vector<Node>& seq) {

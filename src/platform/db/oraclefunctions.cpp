@@ -153,11 +153,17 @@ void compare(Call& c) {
     c.setInteger(a < b ? -1 : a > b ? 1 : 0);
 }
 
+// A scalar subquery's value, given with how many rows (up to 2) the subquery has.
+void singleRow(Call& c) {
+    if (c.number(1) > 1) return c.setError("ORA-01427: single-row subquery returns more than one row");
+    c.setArgument(0);
+}
+
 using oracle::kMarksDates;
 using oracle::kPure;
 using oracle::kPureMarksDates;
 
-const std::array<oracle::FunctionEntry, 18> kFunctions = {{
+const std::array<oracle::FunctionEntry, 19> kFunctions = {{
     {"nvl", 2, 2, nvl, kPureMarksDates},
     {"nvl2", 3, 3, nvl2, kPureMarksDates},
     {"decode", 3, -1, decode, kPureMarksDates},
@@ -177,6 +183,7 @@ const std::array<oracle::FunctionEntry, 18> kFunctions = {{
     {"months_between", 2, 2, monthsBetween, kPure},
     {"oracle_divisor", 1, 1, divisor, kPure},
     {"oracle_compare", 2, 2, compare, kPure},
+    {"oracle_single_row", 2, 2, singleRow, kPureMarksDates},
 }};
 
 }  // namespace

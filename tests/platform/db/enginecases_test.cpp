@@ -205,6 +205,12 @@ const EngineCase kCases[] = {
      "Unsupported on the server database: TO_DATE with RR or RRRR in the format"},
     {"RR and RRRR written", "SELECT TO_CHAR(data_criacao, 'DD/MM/RR \"RR\" RRRR') FROM korva_pcp.lote WHERE id = 1", {},
      {{"14/03/26 RR 2026"}}},
+    {"scalar subqueries of one row, correlated and aggregated",
+     "SELECT l.id, (SELECT p.descricao FROM korva_ven.produto p WHERE p.id = l.id_produto), "
+     "(SELECT MAX(data_criacao) FROM korva_pcp.lote), (SELECT COUNT(*) FROM korva_pcp.lote x WHERE x.id <= l.id) "
+     "FROM korva_pcp.lote l WHERE l.id <= 3 AND l.nome = (SELECT nome FROM korva_pcp.lote WHERE id = l.id) ORDER BY l.id",
+     {}, {{"1", "Picanha", "2026-03-14 23:59:58", "1"}, {"2", "Picanha", "2026-03-14 23:59:58", "2"},
+          {"3", "NULL", "2026-03-14 23:59:58", "3"}}},
     {"DELETE without FROM", "DELETE korva_pcp.lote WHERE id = 4", {}, {}},
     {"rows after the DELETE", "SELECT COUNT(*) FROM korva_pcp.lote", {}, {{"3"}}},
 };
@@ -288,6 +294,27 @@ TEST_P(OnEveryEngine, OracleStatementsGiveOraclesRows) {
             }
         } catch (const DatabaseError& e) {
             EXPECT_TRUE(refused && e.message().contains(QString::fromUtf8(c.serverRefuses))) << e.message().toStdString();
+        }
+    }
+}
+
+// A scalar subquery that finds two rows is an error, wherever it stands, not its first row.
+TEST_P(OnEveryEngine, AScalarSubqueryOfTwoRowsRaisesOraclesError) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
+    db->execute(QStringLiteral("CREATE TABLE korva_pcp.peso (id NUMBER(9), kg NUMBER(10,3))"));
+    db->execute(QStringLiteral("INSERT INTO korva_pcp.peso (id, kg) VALUES (1, 2.5)"));
+    db->execute(QStringLiteral("INSERT INTO korva_pcp.peso (id, kg) VALUES (1, 3.5)"));
+    for (const char* sql : {"SELECT (SELECT kg FROM korva_pcp.peso WHERE id = :id) FROM dual",
+                            "SELECT COUNT(*) FROM dual WHERE 3.5 = (SELECT kg FROM korva_pcp.peso WHERE id = :id)",
+                            "SELECT 1 + (SELECT kg FROM korva_pcp.peso WHERE id = :id ORDER BY kg DESC) FROM dual"}) {
+        SCOPED_TRACE(sql);
+        try {
+            db->execute(QString::fromLatin1(sql), {{"ID", ftInteger, 1}});
+            ADD_FAILURE() << "answered";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message().toStdString(), "ORA-01427: single-row subquery returns more than one row");
         }
     }
 }
