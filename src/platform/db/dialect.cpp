@@ -288,6 +288,11 @@ const Target& sqliteTarget() {
         .assign = [](const QString& variable, const QString& value) {
             return routineStep(BlockStep::Kind::Assign, variable, value);
         },
+        // SQLite computes in binary floating point; Oracle's NUMBER is decimal.
+        .operatorFunctions = {{u"+"_s, u"oracle_add"_s}, {u"-"_s, u"oracle_sub"_s},
+                              {u"*"_s, u"oracle_mul"_s}, {u"/"_s, u"oracle_div"_s}},
+        .aggregateFunctions = {{u"sum"_s, u"oracle_sum"_s}, {u"avg"_s, u"oracle_avg"_s}},
+        .quotesLongNumbers = true,
     };
     return target;
 }

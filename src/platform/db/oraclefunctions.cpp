@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/db/decimalfunctions.h"
 #include "platform/db/oraclecall.h"
 #include "platform/db/oracledate.h"
 #include "platform/db/oraclenumber.h"
@@ -191,6 +192,7 @@ const std::array<oracle::FunctionEntry, 19> kFunctions = {{
 void registerOracleFunctions(sqlite3* db, const oracle::Session* session) {
     oracle::registerFunctions(db, kFunctions, session);
     oracle::registerTextFunctions(db);
+    registerDecimalFunctions(db);
 }
 
 }  // namespace platform::db

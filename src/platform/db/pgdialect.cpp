@@ -65,6 +65,10 @@ const Target& pgTarget() {
             return BlockStep{BlockStep::Kind::Sql, {},
                              u"SELECT set_config('"_s + variable.toLower() + u"', ("_s + value + u")::text, false)"_s};
         },
+        .operatorFunctions = {},
+        .aggregateFunctions = {},
+        // NUMERIC is exact decimal.
+        .quotesLongNumbers = false,
     };
     return target;
 }

@@ -3,6 +3,7 @@
 // Internal to platform/db: what the Oracle statement rewriter writes differently for
 // each engine. The analysis of a statement is shared; a Target only spells the result.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,15 @@ struct Target {
     // and an assignment of a package variable with its rewritten value.
     std::function<BlockStep(const QString& routine, const QString& args)> call;
     std::function<BlockStep(const QString& variable, const QString& value)> assign;
+    // Functions that compute + - * / exactly where the engine's operators would not, by
+    // operator (empty: the operators stay, a / b written as above). Operands that are all
+    // integer literals keep the engine's operator, / excepted.
+    QHash<QString, QString> operatorFunctions;
+    // Aggregates written as another function, by lower-case name (SUM: an exact sum).
+    QHash<QString, QString> aggregateFunctions;
+    // A number literal the engine would not hold exactly (over 15 significant digits) is
+    // written as a text, which the number functions read exactly.
+    bool quotesLongNumbers = false;
 
     // Raises the DatabaseError "Unsupported <where>: <what>".
     [[noreturn]] void refuse(const QString& what) const;

@@ -372,6 +372,77 @@ TEST_P(OnEveryEngine, DateNamesFollowTheDateLanguage) {
     }
 }
 
+// Oracle's NUMBER is decimal: each expression equals Oracle's answer exactly, not a
+// binary neighbour of it.
+TEST_P(OnEveryEngine, DecimalArithmeticIsExact) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
+    const struct {
+        const char* expression;
+        const char* oracle;
+    } cases[] = {
+        {"2350 - 2349.9 - 0.1", "0"},
+        {"0.1 + 0.2", "0.3"},
+        {"12.3 - 0.1", "12.2"},
+        {"1.005 * 3", "3.015"},
+        {"10.015 - 0.005 - 10.01", "0"},
+        {"1.1 * 1.1", "1.21"},
+        {"7.5 / 2.5", "3"},
+        {"0.7 + 0.1 - 0.8", "0"},
+        {"3 * 1.001 - 3.003", "0"},
+        {"-0.3 + 0.1 * 3", "0"},
+        {"1234567.891 + 0.009", "1234567.9"},
+        {"12345678901234567890 - 12345678901234567889", "1"},
+        {"123456789012345678 + 1", "123456789012345679"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        const QString sql = u"SELECT CASE WHEN %1 = %2 THEN 'exact' ELSE TO_CHAR(%1) END FROM dual"_s.arg(
+            QString::fromLatin1(c.expression), QString::fromLatin1(c.oracle));
+        EXPECT_EQ(text(db->execute(sql, {}).rows.at(0).at(0)), u"exact"_s);
+    }
+    EXPECT_EQ(text(db->execute(u"SELECT TO_CHAR(12345678901234567890) FROM dual"_s, {}).rows.at(0).at(0)),
+              u"12345678901234567890"_s);
+}
+
+// Weights stored with three decimals add up, subtract and multiply as Oracle's do: a
+// return of exactly what remains leaves zero, not a hair below it.
+TEST_P(OnEveryEngine, StoredWeightsAddUpExactly) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
+    db->execute(u"CREATE TABLE korva_pcp.peso (id NUMBER(9), kg NUMBER(10,3))"_s);
+    const double weights[] = {2350, -2349.9, -0.1, 0.1, 0.2, 0.3, 12.345, 0.005, 1.111, 0.7};
+    for (size_t i = 0; i < std::size(weights); ++i) {
+        db->execute(u"INSERT INTO korva_pcp.peso (id, kg) VALUES (:id, :kg)"_s,
+                    {{"ID", ftInteger, static_cast<qint64>(i + 1)}, {"KG", ftFloat, weights[i]}});
+    }
+    const struct {
+        const char* what;
+        const char* oracle;  // a query whose every row is 'exact'
+    } cases[] = {
+        {"the rest after a return", "SELECT CASE WHEN a.kg + b.kg + c.kg >= 0 AND a.kg + b.kg + c.kg = 0 THEN 'exact' END "
+                                    "FROM korva_pcp.peso a, korva_pcp.peso b, korva_pcp.peso c "
+                                    "WHERE a.id = 1 AND b.id = 2 AND c.id = 3"},
+        {"SUM", "SELECT CASE WHEN SUM(kg) = 14.761 THEN 'exact' END FROM korva_pcp.peso"},
+        {"SUM of a part", "SELECT CASE WHEN SUM(kg) = 0.6 THEN 'exact' END FROM korva_pcp.peso WHERE id IN (4, 5, 6)"},
+        {"AVG", "SELECT CASE WHEN AVG(kg) = 0.2 THEN 'exact' END FROM korva_pcp.peso WHERE id IN (4, 5, 6)"},
+        {"a difference", "SELECT CASE WHEN a.kg - b.kg = 0.1 THEN 'exact' END FROM korva_pcp.peso a, korva_pcp.peso b "
+                         "WHERE a.id = 6 AND b.id = 5"},
+        {"a product", "SELECT CASE WHEN a.kg * b.kg = 0.7777 THEN 'exact' END "
+                      "FROM korva_pcp.peso a, korva_pcp.peso b WHERE a.id = 9 AND b.id = 10"},
+        {"a running SUM", "SELECT CASE WHEN SUM(kg) OVER (ORDER BY id) = 0.1 THEN 'exact' END "
+                          "FROM korva_pcp.peso WHERE id IN (4, 5, 6) AND id < 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto rows = db->execute(QString::fromLatin1(c.oracle), {}).rows;
+        ASSERT_FALSE(rows.empty());
+        for (const auto& row : rows) EXPECT_EQ(text(row.at(0)), u"exact"_s);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OnEveryEngine, testing::Values(EngineKind::Embedded, EngineKind::Server),
                          [](const testing::TestParamInfo<EngineKind>& info) {
                              return info.param == EngineKind::Embedded ? "Embedded" : "Server";
