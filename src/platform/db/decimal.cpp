@@ -140,6 +140,11 @@ Decimal Decimal::rounded(int places) const {
     return Decimal{std::move(out)};
 }
 
+std::optional<qint64> Decimal::magnitude() const {
+    if (isZero()) return std::nullopt;
+    return mpd_adjexp(value_.get());
+}
+
 std::optional<qint64> Decimal::toInteger() const {
     if (!mpd_isinteger(value_.get())) return std::nullopt;
     uint32_t status = 0;

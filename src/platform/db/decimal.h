@@ -38,6 +38,9 @@ public:
     // Rounded half away from zero to `places` decimals (negative: left of the point).
     Decimal rounded(int places) const;
 
+    // The power of ten of the first significant digit (1 for 12.5, -2 for 0.05); none for 0.
+    std::optional<qint64> magnitude() const;
+
     // The value when it is whole and fits 64 bits.
     std::optional<qint64> toInteger() const;
     // The nearest double.

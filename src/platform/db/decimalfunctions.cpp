@@ -118,6 +118,21 @@ void arithmetic(sqlite3_context* ctx, int, sqlite3_value** argv) {
     });
 }
 
+// A value stored into a NUMBER(p,s) column: rounded to s decimals, at most p - s digits
+// before the point.
+void storedNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isDate(argv[0])) return sqlite3_result_value(ctx, argv[0]);
+    guarded(ctx, [&] {
+        const int precision = sqlite3_value_int(argv[1]);
+        const int scale = sqlite3_value_int(argv[2]);
+        const Decimal value = decimalOf(argv[0]).rounded(scale);
+        const std::optional<qint64> magnitude = value.magnitude();
+        if (magnitude && *magnitude >= precision - scale)
+            throw std::runtime_error("ORA-01438: value larger than specified precision allowed for this column");
+        setDecimal(ctx, value);
+    });
+}
+
 // Powers of ten, exact as doubles and as 128-bit integers up to 10^22.
 constexpr int kMaxScale = 15;
 constexpr std::array<double, kMaxScale + 1> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -290,6 +305,8 @@ void registerDecimalFunctions(sqlite3* db) {
         check(db, sqlite3_create_function_v2(db, f.name, 2, kPure | SQLITE_SUBTYPE, nullptr, f.function, nullptr,
                                              nullptr, nullptr));
     }
+    check(db, sqlite3_create_function_v2(db, "oracle_number", 3, kPure | SQLITE_SUBTYPE, nullptr, storedNumber,
+                                         nullptr, nullptr, nullptr));
     for (const Aggregate& a : kAggregates) {
         check(db, sqlite3_create_window_function(db, a.name, 1, kPure, nullptr, step<1>, a.final, a.value, step<-1>,
                                                  nullptr));

@@ -293,6 +293,7 @@ const Target& sqliteTarget() {
                               {u"*"_s, u"oracle_mul"_s}, {u"/"_s, u"oracle_div"_s}},
         .aggregateFunctions = {{u"sum"_s, u"oracle_sum"_s}, {u"avg"_s, u"oracle_avg"_s}},
         .quotesLongNumbers = true,
+        .roundsStoredNumbers = true,
     };
     return target;
 }

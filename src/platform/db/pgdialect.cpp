@@ -69,6 +69,7 @@ const Target& pgTarget() {
         .aggregateFunctions = {},
         // NUMERIC is exact decimal.
         .quotesLongNumbers = false,
+        .roundsStoredNumbers = false,
     };
     return target;
 }

@@ -8,6 +8,7 @@
 #include "platform/db/expressiontypes.h"
 #include "platform/db/sqlnode.h"
 #include "platform/db/sqltarget.h"
+#include "platform/db/storednumbers.h"
 
 namespace platform::db::dialect {
 
@@ -530,6 +531,7 @@ QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringLi
     size_t i = 0;
     std::vector<Node> tree = buildTree(leaves, i, std::nullopt);
     rewriteForms(tree, target);
+    if (target.roundsStoredNumbers) roundStoredNumbers(tree, catalog);
     if (target.finish) target.finish(tree, parameters);
     if (columnTypes) *columnTypes = typeSelectList(tree, catalog, target);
     return Emitter(tree, target).text();

@@ -88,6 +88,9 @@ struct Target {
     // A number literal the engine would not hold exactly (over 15 significant digits) is
     // written as a text, which the number functions read exactly.
     bool quotesLongNumbers = false;
+    // Values stored into NUMBER(p,s) columns are rounded by oracle_number (the engine keeps
+    // what it is given).
+    bool roundsStoredNumbers = false;
 
     // Raises the DatabaseError "Unsupported <where>: <what>".
     [[noreturn]] void refuse(const QString& what) const;

@@ -443,6 +443,56 @@ TEST_P(OnEveryEngine, StoredWeightsAddUpExactly) {
     }
 }
 
+// A NUMBER(p,s) column stores its value rounded to s decimals, half away from zero, and
+// refuses a value with more than p - s digits before the point.
+TEST_P(OnEveryEngine, NumberColumnsRoundToTheirScale) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
+    db->execute(u"CREATE TABLE korva_pcp.saldo (id NUMBER(9), kg NUMBER(10,3), pecas NUMBER(5))"_s);
+    db->execute(u"INSERT INTO korva_pcp.saldo (id, kg, pecas) VALUES (1, 0, 0)"_s);
+    const char* const kTooLarge = "ORA-01438: value larger than specified precision allowed for this column";
+    const struct {
+        const char* column;
+        const char* value;
+        const char* oracle;  // the value stored, or the error
+    } cases[] = {
+        {"kg", "12.3 - 0.1", "12.2"},
+        {"kg", "1.2345", "1.235"},
+        {"kg", "-1.2345", "-1.235"},
+        {"kg", "1.23449", "1.234"},
+        {"kg", "1234567.8915", "1234567.892"},
+        {"kg", ":p", "0.3"},
+        {"kg", "12345678", kTooLarge},
+        {"kg", "9999999.9996", kTooLarge},
+        {"pecas", "2.5", "3"},
+        {"pecas", "-99999.4", "-99999"},
+        {"pecas", "123456", kTooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QString column = QString::fromLatin1(c.column);
+        const QString value = QString::fromLatin1(c.value);
+        const std::vector<BindValue> params = {{"P", ftFloat, 0.1 + 0.2}};
+        for (const QString& store : {u"INSERT INTO korva_pcp.saldo (id, %1) VALUES (2, %2)"_s.arg(column, value),
+                                     u"UPDATE korva_pcp.saldo SET %1 = %2 WHERE id = 1"_s.arg(column, value)}) {
+            SCOPED_TRACE(store.toStdString());
+            db->execute(u"DELETE FROM korva_pcp.saldo WHERE id = 2"_s);
+            try {
+                db->execute(store, value == u":p"_s ? params : std::vector<BindValue>{});
+                const QString read = u"SELECT %1, CASE WHEN %1 = %2 THEN 'exact' END FROM korva_pcp.saldo "
+                                     "WHERE id = %3"_s.arg(column, QString::fromLatin1(c.oracle),
+                                                           store.startsWith(u"INSERT") ? u"2"_s : u"1"_s);
+                const auto row = db->execute(read, {}).rows.at(0);
+                EXPECT_EQ(text(row.at(0)), QString::fromLatin1(c.oracle));
+                EXPECT_EQ(text(row.at(1)), u"exact"_s);
+            } catch (const DatabaseError& e) {
+                EXPECT_TRUE(e.message().startsWith(QString::fromLatin1(c.oracle))) << e.message().toStdString();
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OnEveryEngine, testing::Values(EngineKind::Embedded, EngineKind::Server),
                          [](const testing::TestParamInfo<EngineKind>& info) {
                              return info.param == EngineKind::Embedded ? "Embedded" : "Server";
