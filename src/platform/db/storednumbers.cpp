@@ -1,6 +1,7 @@
 #include "platform/db/storednumbers.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace platform::db::dialect {
@@ -67,15 +68,42 @@ std::vector<std::optional<Scale>> scales(const Catalog& catalog, const QString& 
     return out;
 }
 
+// INSERT INTO t (columns) query: the query's rows are read through a named list of
+// columns, WITH oracle_stored(c1, ...) AS (query) SELECT oracle_number(c1, p, s), ... FROM
+// oracle_stored, whatever the query's form (set operators, ORDER BY).
+void insertQuery(std::vector<Node>& tree, size_t first, const std::vector<std::optional<Scale>>& found) {
+    QStringList names, values;
+    for (size_t k = 0; k < found.size(); ++k) {
+        const QString name = u"c"_s + QString::number(k + 1);
+        names << name;
+        values << (found[k] ? u"oracle_number(%1, %2, %3)"_s.arg(name).arg(found[k]->precision).arg(found[k]->scale)
+                            : name);
+    }
+    Node group{NK::Group, u"WITH oracle_stored("_s + names.join(u", "_s) + u") AS ("_s,
+               u") SELECT "_s + values.join(u", "_s) + u" FROM oracle_stored"_s,
+               std::vector<Node>(std::make_move_iterator(tree.begin() + static_cast<std::ptrdiff_t>(first)),
+                                 std::make_move_iterator(tree.end()))};
+    tree.erase(tree.begin() + static_cast<std::ptrdiff_t>(first), tree.end());
+    tree.push_back(std::move(group));
+}
+
 void insert(std::vector<Node>& tree, const std::vector<size_t>& sig, const Catalog& catalog) {
-    // INSERT INTO t (columns) VALUES (values)
-    if (sig.size() < 6 || !tree[sig[1]].isWord(u"INTO") || !tree[sig[2]].is(NK::Operand) ||
-        !tree[sig[3]].is(NK::Group) || !tree[sig[4]].isWord(u"VALUES") || !tree[sig[5]].is(NK::Group))
+    // INSERT INTO t (columns) VALUES (values) or INSERT INTO t (columns) SELECT ...
+    if (sig.size() < 5 || !tree[sig[1]].isWord(u"INTO") || !tree[sig[2]].is(NK::Operand) ||
+        !tree[sig[3]].is(NK::Group))
         return;
     const std::vector<Node>& names = tree[sig[3]].children;
-    std::vector<Node>& values = tree[sig[5]].children;
     QStringList columns;
     for (const auto& range : items(names, 0, names.size())) columns << columnName(names, range);
+    const bool query = tree[sig[4]].isWord(u"SELECT") || tree[sig[4]].isWord(u"WITH");
+    if (query) {
+        const auto found = scales(catalog, tree[sig[2]].text, columns);
+        const bool any = std::any_of(found.begin(), found.end(), [](const auto& f) { return f.has_value(); });
+        if (any && found.size() == static_cast<size_t>(columns.size())) insertQuery(tree, sig[4], found);
+        return;
+    }
+    if (sig.size() < 6 || !tree[sig[4]].isWord(u"VALUES") || !tree[sig[5]].is(NK::Group)) return;
+    std::vector<Node>& values = tree[sig[5]].children;
     const auto ranges = items(values, 0, values.size());
     if (ranges.size() != static_cast<size_t>(columns.size())) return;
     const auto found = scales(catalog, tree[sig[2]].text, columns);

@@ -474,15 +474,21 @@ TEST_P(OnEveryEngine, NumberColumnsRoundToTheirScale) {
         const QString column = QString::fromLatin1(c.column);
         const QString value = QString::fromLatin1(c.value);
         const std::vector<BindValue> params = {{"P", ftFloat, 0.1 + 0.2}};
-        for (const QString& store : {u"INSERT INTO korva_pcp.saldo (id, %1) VALUES (2, %2)"_s.arg(column, value),
-                                     u"UPDATE korva_pcp.saldo SET %1 = %2 WHERE id = 1"_s.arg(column, value)}) {
+        const struct {
+            QString sql;
+            int id;  // the row it stores
+        } stores[] = {
+            {u"INSERT INTO korva_pcp.saldo (id, %1) VALUES (2, %2)"_s.arg(column, value), 2},
+            {u"INSERT INTO korva_pcp.saldo (id, %1) SELECT 2, %2 FROM dual ORDER BY 1"_s.arg(column, value), 2},
+            {u"UPDATE korva_pcp.saldo SET %1 = %2 WHERE id = 1"_s.arg(column, value), 1},
+        };
+        for (const auto& [store, id] : stores) {
             SCOPED_TRACE(store.toStdString());
             db->execute(u"DELETE FROM korva_pcp.saldo WHERE id = 2"_s);
             try {
                 db->execute(store, value == u":p"_s ? params : std::vector<BindValue>{});
                 const QString read = u"SELECT %1, CASE WHEN %1 = %2 THEN 'exact' END FROM korva_pcp.saldo "
-                                     "WHERE id = %3"_s.arg(column, QString::fromLatin1(c.oracle),
-                                                           store.startsWith(u"INSERT") ? u"2"_s : u"1"_s);
+                                     "WHERE id = %3"_s.arg(column, QString::fromLatin1(c.oracle), QString::number(id));
                 const auto row = db->execute(read, {}).rows.at(0);
                 EXPECT_EQ(text(row.at(0)), QString::fromLatin1(c.oracle));
                 EXPECT_EQ(text(row.at(1)), u"exact"_s);
