@@ -118,21 +118,6 @@ void arithmetic(sqlite3_context* ctx, int, sqlite3_value** argv) {
     });
 }
 
-// A value stored into a NUMBER(p,s) column: rounded to s decimals, at most p - s digits
-// before the point.
-void storedNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0]) || isDate(argv[0])) return sqlite3_result_value(ctx, argv[0]);
-    guarded(ctx, [&] {
-        const int precision = sqlite3_value_int(argv[1]);
-        const int scale = sqlite3_value_int(argv[2]);
-        const Decimal value = decimalOf(argv[0]).rounded(scale);
-        const std::optional<qint64> magnitude = value.magnitude();
-        if (magnitude && *magnitude >= precision - scale)
-            throw std::runtime_error("ORA-01438: value larger than specified precision allowed for this column");
-        setDecimal(ctx, value);
-    });
-}
-
 // Powers of ten, exact as doubles and as 128-bit integers up to 10^22.
 constexpr int kMaxScale = 15;
 constexpr std::array<double, kMaxScale + 1> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -267,6 +252,41 @@ template <void (Accumulator::*result)(sqlite3_context*) const>
 void final(sqlite3_context* ctx) {
     value<result>(ctx);
     if (auto** slot = static_cast<Accumulator**>(sqlite3_aggregate_context(ctx, 0))) delete *slot;
+}
+
+// A value stored into a NUMBER(p,s) column: rounded to s decimals, at most p - s digits
+// before the point.
+[[noreturn]] void tooLarge() {
+    throw std::runtime_error("ORA-01438: value larger than specified precision allowed for this column");
+}
+
+// Whether a value of n * 10^-k, k <= s <= p, fits p - s digits before the point.
+bool fits(Int128 n, int k, int precision, int scale) {
+    const int digits = precision - scale;
+    // Every n here is below 10^19.
+    if (digits + k > 38) return true;
+    const Int128 limit = power(digits + k);
+    return n < limit && n > -limit;
+}
+
+void storedNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isDate(argv[0])) return sqlite3_result_value(ctx, argv[0]);
+    guarded(ctx, [&] {
+        const int precision = sqlite3_value_int(argv[1]);
+        const int scale = sqlite3_value_int(argv[2]);
+        // Values already within the scale (integers, weights) are stored as they come.
+        std::optional<Scaled> exact;
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) exact = Scaled{sqlite3_value_int64(argv[0]), 0};
+        else if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT) exact = scaledOf(sqlite3_value_double(argv[0]));
+        if (exact && exact->k <= scale && scale <= precision) {
+            if (!fits(exact->n, exact->k, precision, scale)) tooLarge();
+            return sqlite3_result_value(ctx, argv[0]);
+        }
+        const Decimal value = decimalOf(argv[0]).rounded(scale);
+        const std::optional<qint64> magnitude = value.magnitude();
+        if (magnitude && *magnitude >= precision - scale) tooLarge();
+        setDecimal(ctx, value);
+    });
 }
 
 struct Arithmetic {
