@@ -292,7 +292,7 @@ const Target& sqliteTarget() {
         .operatorFunctions = {{u"+"_s, u"oracle_add"_s}, {u"-"_s, u"oracle_sub"_s},
                               {u"*"_s, u"oracle_mul"_s}, {u"/"_s, u"oracle_div"_s}},
         .aggregateFunctions = {{u"sum"_s, u"oracle_sum"_s}, {u"avg"_s, u"oracle_avg"_s}},
-        .quotesLongNumbers = true,
+        .quotesLongIntegers = true,
         .roundsStoredNumbers = true,
     };
     return target;

@@ -68,7 +68,7 @@ const Target& pgTarget() {
         .operatorFunctions = {},
         .aggregateFunctions = {},
         // NUMERIC is exact decimal.
-        .quotesLongNumbers = false,
+        .quotesLongIntegers = false,
         .roundsStoredNumbers = false,
     };
     return target;

@@ -216,22 +216,10 @@ bool isIntegerLiteral(const QString& text) {
     return ok && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
-// A number literal with more significant digits than a double carries (15), other than
-// an integer the engine holds in 64 bits.
-bool isLongNumber(const QString& text) {
-    if (text.isEmpty() || !(text.front().isDigit() || text.front() == u'.') || isIntegerLiteral(text)) return false;
-    qsizetype digits = 0;
-    bool leading = true;
-    for (QChar c : text) {
-        if (c == u'e' || c == u'E') break;
-        if (!c.isDigit()) {
-            if (c != u'.') return false;
-            continue;
-        }
-        leading = leading && c == u'0';
-        if (!leading) ++digits;
-    }
-    return digits > 15;
+// An integer literal beyond 64 bits, which the engine would turn into a double.
+bool isLongInteger(const QString& text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) &&
+           !isIntegerLiteral(text);
 }
 
 // Comparison operators, after which a text may need Oracle's implicit conversion.
@@ -280,7 +268,7 @@ private:
         case NK::Group:
         case NK::Case: return n.text + Emitter(n.children, target).text() + n.close;
         case NK::Operand:
-            if (target.quotesLongNumbers && isLongNumber(n.text)) return u'\'' + n.text + u'\'';
+            if (target.quotesLongIntegers && isLongInteger(n.text)) return u'\'' + n.text + u'\'';
             return n.text;
         default: return n.text;
         }

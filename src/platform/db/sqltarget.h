@@ -85,9 +85,9 @@ struct Target {
     QHash<QString, QString> operatorFunctions;
     // Aggregates written as another function, by lower-case name (SUM: an exact sum).
     QHash<QString, QString> aggregateFunctions;
-    // A number literal the engine would not hold exactly (over 15 significant digits) is
-    // written as a text, which the number functions read exactly.
-    bool quotesLongNumbers = false;
+    // An integer literal beyond 64 bits is written as a text, which the number functions
+    // read exactly (the engine would make it a double).
+    bool quotesLongIntegers = false;
     // Values stored into NUMBER(p,s) columns are rounded by oracle_number (the engine keeps
     // what it is given).
     bool roundsStoredNumbers = false;
