@@ -1,10 +1,13 @@
 // A repeated statement straight on SQLite (prepared once, re-bound) against the same
 // statement in the Oracle dialect through Connection::execute (translation cached).
-// Prints the ratio connection / SQLite per statement; the target is at most 1.3.
+// Prints the ratio connection / SQLite of processor time per statement; the target is at
+// most 1.3, and 2 for the sum of 100,000 weights. Run with --benchmark_repetitions=5 for
+// medians.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QTemporaryDir>
 #include <memory>
 
 #include "platform/core/variant.h"
@@ -50,9 +53,9 @@ void fill(const std::function<void(const char*)>& exec) {
 }
 
 struct RawDb {
-    RawDb() {
-        sqlite3_open(":memory:", &db);
-        fill([this](const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); });
+    explicit RawDb(const char* path = ":memory:", bool filled = true) {
+        sqlite3_open(path, &db);
+        if (filled) fill([this](const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); });
     }
     ~RawDb() { sqlite3_close(db); }
     sqlite3_stmt* prepare(const char* sql) const {
@@ -131,16 +134,51 @@ void insert_connection(benchmark::State& state) {
     bench::insertThroughConnection(state, *connection, [&id] { return ++id; });
 }
 
+// 100,000 weights with three decimals in a database file, summed straight on SQLite and
+// through the connection; the target for this one is at most 2.
+const char* const kSqliteSum = "SELECT SUM(peso) FROM korva_pcp__pesagem";
+
+struct WeightsFile {
+    WeightsFile() {
+        RawDb raw(path.toUtf8().constData(), false);
+        sqlite3_exec(raw.db,
+                     "CREATE TABLE korva_pcp__pesagem (peso NUMBER(10,3));"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                     "INSERT INTO korva_pcp__pesagem SELECT (i % 40000) / 1000.0 + 0.125 FROM n",
+                     nullptr, nullptr, nullptr);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("weights.db"));
+};
+
+void sum_sqlite(benchmark::State& state) {
+    const WeightsFile file;
+    const RawDb raw(file.path.toUtf8().constData(), false);
+    sqlite3_stmt* stmt = raw.prepare(kSqliteSum);
+    for (auto _ : state) benchmark::DoNotOptimize(readRows(stmt));
+    sqlite3_finalize(stmt);
+}
+
+void sum_connection(benchmark::State& state) {
+    const WeightsFile file;
+    const auto connection = Connection::open(file.path);
+    connection->registerSchema(QStringLiteral("korva_pcp"));
+    const QString sql = QStringLiteral("SELECT SUM(peso) FROM korva_pcp.pesagem");
+    for (auto _ : state) benchmark::DoNotOptimize(connection->execute(sql));
+}
+
 BENCHMARK(select_sqlite);
 BENCHMARK(select_connection);
 BENCHMARK(insert_sqlite);
 BENCHMARK(insert_connection);
+BENCHMARK(sum_sqlite);
+BENCHMARK(sum_connection);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({"select", "insert"}, "sqlite", "connection");
+    RatioReporter reporter({"select", "insert", "sum"}, "sqlite", "connection", {{"sum", 2.0}}, true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

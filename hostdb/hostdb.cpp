@@ -7,6 +7,7 @@
 #include "hostdb/schema.h"
 #include "hostdb/server.h"
 #include "platform/db/errors.h"
+#include "platform/db/serveraddress.h"
 
 namespace hostdb {
 
@@ -90,10 +91,7 @@ std::shared_ptr<Connection> openDatabase(const QString& address, const DemoOptio
 
 QString databaseUser(const QString& user) { return user.trimmed().toUpper(); }
 
-bool isServerAddress(const QString& address)
-{
-    return address.startsWith(QLatin1String("postgresql://")) || address.startsWith(QLatin1String("postgres://"));
-}
+bool isServerAddress(const QString& address) { return platform::db::isServerAddress(address); }
 
 void installRoutines(Connection& connection)
 {

@@ -68,8 +68,8 @@ std::shared_ptr<platform::db::Connection> openMemory(const DemoOptions& options)
 // earlier day is moved to today.
 std::shared_ptr<platform::db::Connection> openFile(const QString& path, const DemoOptions& options);
 
-// Whether a database address names a server's database (postgresql:// or postgres://)
-// rather than a file.
+// Whether a database address names a server's database (postgresql:// or postgres://, in
+// any letter case) rather than a file.
 bool isServerAddress(const QString& address);
 
 // The same on a database server (a postgresql:// address): a database without the host's

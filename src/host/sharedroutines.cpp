@@ -1,9 +1,11 @@
 #include "host/sharedroutines.h"
 
 #include <QSysInfo>
+#include <map>
 
 #include "platform/core/exceptions.h"
 #include "platform/core/text.h"
+#include "platform/db/errors.h"
 #include "platform/db/query.h"
 
 using platform::Variant;
@@ -17,6 +19,16 @@ int hexDigit(QChar c) {
     if (u >= 'a' && u <= 'f') return u - 'a' + 10;
     if (u >= 'A' && u <= 'F') return u - 'A' + 10;
     return -1;
+}
+
+QString storageFaultText(platform::db::StorageFault fault) {
+    using platform::db::StorageFault;
+    static const std::map<StorageFault, const char*> kTexts = {
+        {StorageFault::DiskFull, "o disco está cheio"},
+        {StorageFault::ReadOnly, "o arquivo do banco de dados é somente leitura"},
+        {StorageFault::Locked, "o banco de dados está bloqueado por outra sessão"},
+    };
+    return QString::fromUtf8(kTexts.at(fault));
 }
 
 }  // namespace
@@ -91,6 +103,15 @@ double ProximaSequencia(const QString& sequencia) {
         q.setSQLText(QStringLiteral("SELECT ") + name + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
         q.Open();
         return q.FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
+    } catch (const platform::db::DatabaseError& e) {
+        // A full disk, a read-only file or a lock is no missing sequence: the plant's IT
+        // must hear the real cause.
+        if (e.storageFault() != platform::db::StorageFault::None) {
+            throw platform::Exception(QStringLiteral("Sequence ") + name + QStringLiteral(" não pôde avançar: ") +
+                                      storageFaultText(e.storageFault()) + QStringLiteral(" (") + e.message() +
+                                      QLatin1Char(')'));
+        }
+        throw platform::Exception(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
     } catch (...) {
         throw platform::Exception(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
     }

@@ -309,6 +309,10 @@ std::vector<Case> cases() {
           "sequencial_produto) values (7019, 701, 1013)"}},
         // Raw-material returns (2,350 kg left for picanha).
         {"a return within the balance", [](TEtiqueta& e) { returnLabel(e); e.pesoRetornoMateriaPrima = 2350; }, true, {}},
+        {"a return of exactly the weight that remains",
+         [](TEtiqueta& e) { returnLabel(e); e.pesoRetornoMateriaPrima = 0.1; }, true, {},
+         {"insert into korva_pec.entrada_desossa_retorno (id_entrada_desossa_retorno, id_ordem_producao, "
+          "peso_retorno) values (2, 803, 2349.9)"}},
         {"a return above the balance",
          [](TEtiqueta& e) { returnLabel(e); e.pesoRetornoMateriaPrima = 3600.5; }, false,
          {msg(QStringLiteral("Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é "

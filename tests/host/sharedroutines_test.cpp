@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSysInfo>
+#include <QTemporaryDir>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "hostdb/demoplant.h"
 #include "hostdb/hostdb.h"
 #include "host/sharedroutines.h"
 #include "platform/core/exceptions.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -90,6 +96,96 @@ TEST_F(SharedRoutines, ProximaSequenciaTakesOneValueOrNamesTheMissingSequence) {
     } catch (const platform::Exception& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Sequence korva_pcp.sq_nao_existe não existe!"));
     }
+}
+
+// The sequences' file of a plant database on disk, opened again after `damage` spoilt it.
+class SequenceOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        hostdb::openFile(path, {})->close();
+    }
+    void TearDown() override { alias.Close(); }
+
+    QString sequences() const { return path + QStringLiteral("-sequences"); }
+    void reopen() {
+        connection = platform::db::Connection::open(path);
+        hostdb::installRoutines(*connection);
+        alias.setHandle(connection->handle());
+    }
+    QString failure() {
+        try {
+            ProximaSequencia(QStringLiteral("korva_pcp.sq_pre_etiqueta"));
+        } catch (const platform::Exception& e) {
+            return e.message();
+        }
+        return QStringLiteral("no error");
+    }
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plant.db"));
+    std::shared_ptr<platform::db::Connection> connection;
+    platform::db::Database alias{QStringLiteral("Data_Base")};
+};
+
+// Root writes to a read-only file unless it gives up overriding file modes; the thread's
+// effective capabilities are its own and come back at the end.
+class FileModesHold {
+public:
+    FileModesHold() {
+        capget(&header_, saved_);
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        capset(&header_, reduced);
+    }
+    ~FileModesHold() { capset(&header_, saved_); }
+
+private:
+    static int capget(__user_cap_header_struct* h, __user_cap_data_struct* d) { return syscall(SYS_capget, h, d); }
+    static int capset(__user_cap_header_struct* h, __user_cap_data_struct* d) { return syscall(SYS_capset, h, d); }
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
+
+TEST_F(SequenceOnDisk, AReadOnlySequencesFileIsSaidToBeReadOnly) {
+    ASSERT_TRUE(QFile::setPermissions(sequences(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const FileModesHold modes;
+    reopen();
+    EXPECT_EQ(failure().toStdString(), "Sequence korva_pcp.sq_pre_etiqueta não pôde avançar: o arquivo do banco de dados "
+                                       "é somente leitura (attempt to write a readonly database)");
+}
+
+// PRELABEL_FULL_DISK names a folder on a small file system of its own (the test's
+// entry mounts one): the database goes there and a file fills the rest.
+TEST(SequenceOnAFullDisk, AFullDiskIsSaidToBeFull) {
+    const QString folder = qEnvironmentVariable("PRELABEL_FULL_DISK");
+    if (folder.isEmpty()) GTEST_SKIP() << "PRELABEL_FULL_DISK is not set";
+    const auto connection = platform::db::Connection::open(folder + QStringLiteral("/plant.db"));
+    hostdb::installRoutines(*connection);
+    connection->execute(QStringLiteral("CREATE TABLE dual (dummy VARCHAR2(1))"));
+    connection->execute(QStringLiteral("INSERT INTO dual (dummy) VALUES ('X')"));
+    connection->execute(QStringLiteral("CREATE SEQUENCE korva_pcp.sq_pre_etiqueta"));
+    platform::db::Database alias{QStringLiteral("Data_Base")};
+    alias.setHandle(connection->handle());
+    const QString sequence = QStringLiteral("korva_pcp.sq_pre_etiqueta");
+    const double first = ProximaSequencia(sequence);
+
+    QFile filler(folder + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    try {
+        ProximaSequencia(sequence);
+        ADD_FAILURE() << "advanced on a full disk";
+    } catch (const platform::Exception& e) {
+        EXPECT_EQ(e.message().toStdString(), "Sequence korva_pcp.sq_pre_etiqueta não pôde avançar: o disco está cheio "
+                                             "(database or disk is full)");
+    }
+    filler.close();
+    filler.remove();
+    EXPECT_EQ(ProximaSequencia(sequence), first + 1) << "no value was lost";
+    alias.Close();
 }
 
 TEST_F(SharedRoutines, BuscaCampoAddsTheConditionOnlyWhenGiven) {

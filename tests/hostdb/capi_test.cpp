@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <prelabel.h>
@@ -62,6 +63,22 @@ TEST(HostDatabaseC, FailuresComeBackAsAnErrorValueAndAMessage) {
     EXPECT_EQ(prelabel_hostdb_execute(session, "select 1 from dual"), 0);
     EXPECT_EQ(error(), "") << "a call that succeeds clears the last failure";
     prelabel_hostdb_close(session);
+}
+
+// However the scheme is spelled, a server address is no file name: nothing is created
+// under it, and the password in it shows in no message.
+TEST(HostDatabaseC, AServerAddressIsNeverAPath) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    for (const char* address : {"PostgreSQL://operador:Sec%ret2024@127.0.0.1:1/plant",
+                                "Postgres://operador:Sec/ret2024@127.0.0.1:1/plant"}) {
+        for (const int demo : {0, 1}) {
+            EXPECT_EQ(prelabel_hostdb_open(address, nullptr, demo), nullptr);
+            EXPECT_EQ(error().find("ret2024"), std::string::npos) << error();
+            EXPECT_EQ(error().find("Sec"), std::string::npos) << error();
+        }
+    }
+    EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST(HostDatabaseC, ADemoDatabaseFileIsCreatedOnceAndOpenedAgain) {

@@ -5,6 +5,7 @@
 #include "platform/db/handleregistry.h"
 #include "platform/db/oraclefunctions.h"
 #include "platform/db/pgsession.h"
+#include "platform/db/serveraddress.h"
 #include "platform/db/sqlfunctions.h"
 
 namespace platform::db {
@@ -12,14 +13,6 @@ namespace platform::db {
 namespace {
 
 const QString kMemory = QStringLiteral(":memory:");
-constexpr QLatin1StringView kServerSchemes[] = {QLatin1StringView("postgresql://"), QLatin1StringView("postgres://")};
-
-bool isServerUri(const QString& path) {
-    for (const QLatin1StringView scheme : kServerSchemes) {
-        if (path.startsWith(scheme, Qt::CaseInsensitive)) return true;
-    }
-    return false;
-}
 
 struct Initializer {
     std::mutex mutex;
@@ -71,7 +64,7 @@ Connection::Connection(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 std::shared_ptr<Connection> Connection::open(const QString& path) {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
-    if (isServerUri(path)) {
+    if (isServerAddress(path)) {
         impl->server = std::make_unique<pg::PgSession>(path);
     } else {
         openEmbedded(*impl);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/db/errors.h"
+#include "platform/db/scalarsubqueries.h"
 #include "platform/db/sqlrewriter.h"
 #include "platform/db/sqltarget.h"
 #include "platform/db/sqltokenizer.h"
@@ -281,12 +282,18 @@ const Target& sqliteTarget() {
         .numbersTextColumns = false,
         .innerJoin = {},
         .emptyTextFunctions = {},
-        .forms = {},
+        .forms = checkScalarSubqueries,
         .finish = {},
         .call = [](const QString& routine, const QString& args) { return routineStep(BlockStep::Kind::Call, routine, args); },
         .assign = [](const QString& variable, const QString& value) {
             return routineStep(BlockStep::Kind::Assign, variable, value);
         },
+        // SQLite computes in binary floating point; Oracle's NUMBER is decimal.
+        .operatorFunctions = {{u"+"_s, u"oracle_add"_s}, {u"-"_s, u"oracle_sub"_s},
+                              {u"*"_s, u"oracle_mul"_s}, {u"/"_s, u"oracle_div"_s}},
+        .aggregateFunctions = {{u"sum"_s, u"oracle_sum"_s}, {u"avg"_s, u"oracle_avg"_s}},
+        .quotesLongIntegers = true,
+        .roundsStoredNumbers = true,
     };
     return target;
 }

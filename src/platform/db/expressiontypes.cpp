@@ -50,6 +50,7 @@ const QHash<QString, Rule> kFunctions = {
     {u"coalesce"_s, Rule::First},     {u"max"_s, Rule::First},         {u"min"_s, Rule::First},
     {u"greatest"_s, Rule::First},     {u"least"_s, Rule::First},       {u"nvl2"_s, Rule::Second},
     {u"decode"_s, Rule::Third},       {u"trunc"_s, Rule::DateOrNumber}, {u"round"_s, Rule::DateOrNumber},
+    {u"next_day"_s, Rule::Date},      {u"concat"_s, Rule::Text},       {u"oracle_single_row"_s, Rule::First},
 };
 
 Sig significant(std::vector<Node>& seq) {
@@ -323,7 +324,7 @@ private:
         } else if (n->is(NK::Case)) {
             t = caseResult(significant(n->children));
         } else if (n->is(NK::Operand)) {
-            if (at < sig.size() && sig[at]->is(NK::Group)) return call(n->text.toLower(), *sig[at++]);
+            if (at < sig.size() && sig[at]->is(NK::Group)) return call(*n, *sig[at++]);
             t = operand(*n);
         }
         return signed_ && t ? kNumber : t;
@@ -360,7 +361,8 @@ private:
         return references_.value(&n, std::nullopt);
     }
 
-    Type call(const QString& name, Node& group) {
+    Type call(Node& nameNode, Node& group) {
+        const QString name = nameNode.text.toLower();
         std::vector<Sig> args = splitCommas(significant(group.children));
         std::vector<Type> types;
         for (const Sig& arg : args) {
@@ -372,6 +374,12 @@ private:
         if (name == u"to_char" && types.size() == 1 && isDate(types[0]) && !target_.dateFormat.isEmpty())
             group.children.insert(group.children.end(), {{NK::Symbol, u","_s, {}, {}}, {NK::Trivia, u" "_s, {}, {}},
                                                          {NK::Operand, target_.dateFormat, {}, {}}});
+        // TO_CHAR(number) writes the number as Oracle does: the target's number text is a
+        // call of TO_CHAR inside its open text.
+        if (name == u"to_char" && types.size() == 1 && isNumber(types[0]) && target_.numberTextOpen.endsWith(u"to_char(")) {
+            nameNode.text = target_.numberTextOpen.chopped(1);
+            group.close += target_.numberTextClose.mid(1);
+        }
         const auto rule = kFunctions.find(name);
         if (rule == kFunctions.end()) return std::nullopt;
         const auto arg = [&types](size_t i) { return i < types.size() ? types[i] : std::nullopt; };

@@ -20,7 +20,7 @@ namespace {
 enum class Field {
     Year, RoundYear, Year2, RoundYear2, Month, Day, Hour24, Hour12, Minute, Second, DayOfYear, DayOfWeek,
     Quarter, WeekOfYear, IsoWeek, Julian, SecondOfDay, MonthName, MonthAbbreviation, DayName, DayAbbreviation,
-    Meridian, FillMode, Literal
+    Meridian, Era, FillMode, Literal
 };
 
 struct DateElement {
@@ -31,7 +31,9 @@ struct DateElement {
 
 // Longest names first, so that HH24 wins over HH and DDD over DD and D. Names are
 // padded to the longest name of their kind unless FM is on.
-constexpr std::array<DateElement, 25> kElements = {{
+constexpr std::array<DateElement, 31> kElements = {{
+    {u"A.M.", Field::Meridian, 4}, {u"P.M.", Field::Meridian, 4}, {u"A.D.", Field::Era, 4},
+    {u"B.C.", Field::Era, 4}, {u"AD", Field::Era, 2}, {u"BC", Field::Era, 2},
     {u"SSSSS", Field::SecondOfDay, 5}, {u"MONTH", Field::MonthName, 0}, {u"HH24", Field::Hour24, 2},
     {u"HH12", Field::Hour12, 2}, {u"YYYY", Field::Year, 4}, {u"RRRR", Field::RoundYear, 4},
     {u"DDD", Field::DayOfYear, 3}, {u"DAY", Field::DayName, 0}, {u"MON", Field::MonthAbbreviation, 0},
@@ -97,6 +99,20 @@ QString writtenName(const QStringList& names, int index, const QString& element,
     });
     return name.leftJustified(longest->size());
 }
+
+// The two words of a marker element (AM or PM, AD or BC), written with periods when the
+// element is.
+struct MarkerWords {
+    Field field;
+    QStringView first, second;
+};
+constexpr std::array<MarkerWords, 2> kMarkers = {{{Field::Meridian, u"AM", u"PM"}, {Field::Era, u"AD", u"BC"}}};
+
+const MarkerWords& markerWords(Field field) {
+    return *std::find_if(kMarkers.begin(), kMarkers.end(), [field](const MarkerWords& m) { return m.field == field; });
+}
+
+QString dotted(QStringView word) { return word.left(1).toString() + u'.' + word.mid(1).toString() + u'.'; }
 
 struct Element {
     Field field;
@@ -229,7 +245,8 @@ public:
             check(parts_.hour >= 1 && parts_.hour <= 12, "ORA-01849: hour must be between 1 and 12");
             parts_.hour = parts_.hour % 12 + (pm_ ? 12 : 0);
         }
-        check(parts_.year >= 1 && parts_.year <= 9999,
+        // Dates before the Christian era are out of this engine's range.
+        check(!bc_ && parts_.year >= 1 && parts_.year <= 9999,
               "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
         check(parts_.month >= 1 && parts_.month <= 12, "ORA-01843: not a valid month");
         check(parts_.day >= 1 && parts_.day <= QDate(parts_.year, parts_.month, 1).daysInMonth(),
@@ -271,11 +288,20 @@ private:
         case Field::Quarter:
         case Field::WeekOfYear:
         case Field::IsoWeek: check(false, "ORA-01820: format code cannot appear in date input format"); return;
-        case Field::Meridian: {
-            const QString word = text_.mid(pos_, 2).toUpper();
-            check(word == u"AM" || word == u"PM", "ORA-01855: AM/A.M. or PM/P.M. required");
-            pm_ = word == u"PM";
-            pos_ += 2;
+        case Field::Meridian:
+        case Field::Era: {
+            // Either spelling reads, whichever the model has.
+            const MarkerWords& m = markerWords(e.field);
+            for (const QStringView word : {m.first, m.second}) {
+                for (const QString& written : {dotted(word), word.toString()}) {
+                    if (QStringView(text_).mid(pos_, written.size()).compare(written, Qt::CaseInsensitive) != 0) continue;
+                    pos_ += written.size();
+                    (e.field == Field::Meridian ? pm_ : bc_) = word == m.second;
+                    return;
+                }
+            }
+            check(false, e.field == Field::Meridian ? "ORA-01855: AM/A.M. or PM/P.M. required"
+                                                    : "ORA-01856: BC/B.C. or AD/A.D. required");
             return;
         }
         default: break;
@@ -335,16 +361,7 @@ private:
     std::optional<int> dayOfYear_;
     bool hour12_ = false;
     bool pm_ = false;
-};
-
-enum class Unit { Year, Quarter, Month, Day, Hour, Minute };
-
-const QHash<QString, Unit> kUnits = {
-    {u"YYYY"_s, Unit::Year},  {u"SYYYY"_s, Unit::Year}, {u"YYY"_s, Unit::Year},   {u"YY"_s, Unit::Year},
-    {u"Y"_s, Unit::Year},     {u"YEAR"_s, Unit::Year},  {u"SYEAR"_s, Unit::Year},  {u"Q"_s, Unit::Quarter},
-    {u"MM"_s, Unit::Month},   {u"MON"_s, Unit::Month},  {u"MONTH"_s, Unit::Month}, {u"RM"_s, Unit::Month},
-    {u"DD"_s, Unit::Day},     {u"DDD"_s, Unit::Day},    {u"J"_s, Unit::Day},       {u"HH"_s, Unit::Hour},
-    {u"HH12"_s, Unit::Hour},  {u"HH24"_s, Unit::Hour},  {u"MI"_s, Unit::Minute},
+    bool bc_ = false;
 };
 
 }  // namespace
@@ -358,9 +375,13 @@ QString formatDate(double days, const QString& model, DateLanguage language) {
         switch (e.field) {
         case Field::Literal: out += e.text; break;
         case Field::FillMode: fill = !fill; break;
-        case Field::Meridian: {
-            const QString word = p.hour < 12 ? u"AM"_s : u"PM"_s;
-            out += e.text.at(0).isLower() ? word.toLower() : word;
+        case Field::Meridian:
+        case Field::Era: {
+            const MarkerWords& m = markerWords(e.field);
+            const bool second = e.field == Field::Meridian ? p.hour >= 12 : p.year <= 0;
+            const QStringView word = second ? m.second : m.first;
+            const QString written = e.text.contains(u'.') ? dotted(word) : word.toString();
+            out += e.text.at(0).isLower() ? written.toLower() : written;
             break;
         }
         case Field::MonthName:
@@ -463,20 +484,5 @@ double monthsBetween(double later, double earlier) {
 // The whole part, also before the epoch, where the time of day counts away from zero;
 // + 0.0 turns -0 into 0.
 double truncDay(double days) { return std::trunc(days) + 0.0; }
-
-double truncDate(double days, const QString& unitText) {
-    const auto unit = kUnits.find(unitText.trimmed().toUpper());
-    if (unit == kUnits.end()) throw DatabaseError(u"ORA-01899: bad precision specifier"_s);
-    const Unit u = unit.value();
-    if (u == Unit::Day) return truncDay(days);
-    Parts p = partsOf(days);
-    if (u == Unit::Year) p.month = 1;
-    if (u == Unit::Quarter) p.month = (p.month - 1) / 3 * 3 + 1;
-    if (u <= Unit::Month) p.day = 1;
-    if (u <= Unit::Day) p.hour = 0;
-    if (u <= Unit::Hour) p.minute = 0;
-    p.second = 0;
-    return daysOf(p);
-}
 
 }  // namespace platform::db::oracle

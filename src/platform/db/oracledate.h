@@ -16,7 +16,7 @@ inline const QString kDefaultDateModel = QStringLiteral("DD/MM/YYYY");
 enum class DateLanguage { Portuguese, Spanish, English };
 
 // TO_CHAR(date, model) with the elements YYYY RRRR YY RR MM DD DDD D HH24 HH12 HH MI SS
-// SSSSS AM PM Q WW IW J, the names MONTH MON DAY DY, the modifier FM,
+// SSSSS AM PM A.M. P.M. AD BC A.D. B.C. Q WW IW J, the names MONTH MON DAY DY, the modifier FM,
 // punctuation and "quoted text"; raises ORA-01821 naming any other element.
 QString formatDate(double days, const QString& model, DateLanguage language = DateLanguage::Portuguese);
 // A part of a date model cut at its month and day names: a name element as written
@@ -51,8 +51,14 @@ double lastDay(double days);
 // last days, else the rest counted in 31sts of a month.
 double monthsBetween(double later, double earlier);
 
-// TRUNC(date, unit): YYYY (and its spellings), Q, MM, DD, HH, MI; ORA-01899 otherwise.
+// TRUNC(date, unit) and ROUND(date, unit) for every unit Oracle knows (CC, the year's
+// and the ISO year's spellings, Q, the month's, WW, IW, W, the day's, the week's DAY DY D
+// starting on Sunday, HH HH12 HH24, MI); ORA-01899 otherwise.
 double truncDate(double days, const QString& unit);
+double roundDate(double days, const QString& unit);
+// NEXT_DAY: the first day after `days` named `dayName` (in full or abbreviated, in the
+// date language or in English), at the same time of day; ORA-01846 for no day's name.
+double nextDay(double days, const QString& dayName, DateLanguage language);
 // TRUNC(date): the day, without reading a unit (balances truncate a date per row).
 double truncDay(double days);
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/db/decimalfunctions.h"
 #include "platform/db/oraclecall.h"
 #include "platform/db/oracledate.h"
 #include "platform/db/oraclenumber.h"
@@ -56,20 +57,28 @@ void scaleNumber(Call& c) {
     c.isInteger(0) ? c.setInteger(std::llround(value)) : c.setNumber(value);
 }
 
-// A date unit as TRUNC's second argument makes the first a date, marked or not.
-void trunc(Call& c) {
+// A date unit as the second argument of TRUNC or ROUND makes the first a date, marked or
+// not; a date without a unit goes to its day.
+template <double (*scale)(double, int), double (*ofDate)(double, const QString&)>
+void dateOrNumber(Call& c) {
     if (c.anyNull()) return c.setNull();
     const bool unit = c.count() > 1 && !c.isNumeric(1) && !oracle::readNumber(c.text(1));
-    if (!c.isDate(0) && !unit) return scaleNumber<oracle::truncNumber>(c);
-    const double day = unit ? oracle::truncDate(c.number(0), c.text(1)) : oracle::truncDay(c.number(0));
+    if (!c.isDate(0) && !unit) return scaleNumber<scale>(c);
+    const double day = ofDate(c.number(0), unit ? c.text(1) : QStringLiteral("DD"));
     c.isDate(0) ? c.setDate(day) : c.setNumber(day);
 }
 
-// ROUND of a date gives the nearest day.
-void round(Call& c) {
+void nextDay(Call& c) {
     if (c.anyNull()) return c.setNull();
-    if (!c.isDate(0) || c.count() > 1) return scaleNumber<oracle::roundNumber>(c);
-    c.setDate(oracle::roundNumber(c.number(0), 0));
+    c.setDate(oracle::nextDay(c.number(0), c.text(1), c.dateLanguage()));
+}
+
+// MOD(m, 0) is m; otherwise the sign of m, as m - n * TRUNC(m / n).
+void mod(Call& c) {
+    if (c.anyNull()) return c.setNull();
+    if (c.number(1) == 0) return c.setArgument(0);
+    if (c.isInteger(0) && c.isInteger(1)) return c.setInteger(c.whole(1) == -1 ? 0 : c.whole(0) % c.whole(1));
+    c.setNumber(std::fmod(c.number(0), c.number(1)));
 }
 
 void toChar(Call& c) {
@@ -145,18 +154,26 @@ void compare(Call& c) {
     c.setInteger(a < b ? -1 : a > b ? 1 : 0);
 }
 
+// A scalar subquery's value, given with how many rows (up to 2) the subquery has.
+void singleRow(Call& c) {
+    if (c.number(1) > 1) return c.setError("ORA-01427: single-row subquery returns more than one row");
+    c.setArgument(0);
+}
+
 using oracle::kMarksDates;
 using oracle::kPure;
 using oracle::kPureMarksDates;
 
-const std::array<oracle::FunctionEntry, 16> kFunctions = {{
+const std::array<oracle::FunctionEntry, 19> kFunctions = {{
     {"nvl", 2, 2, nvl, kPureMarksDates},
     {"nvl2", 3, 3, nvl2, kPureMarksDates},
     {"decode", 3, -1, decode, kPureMarksDates},
     {"greatest", 1, -1, extreme<true>, kPureMarksDates},
     {"least", 1, -1, extreme<false>, kPureMarksDates},
-    {"trunc", 1, 2, trunc, kPureMarksDates},
-    {"round", 1, 2, round, kPureMarksDates},
+    {"trunc", 1, 2, dateOrNumber<oracle::truncNumber, oracle::truncDate>, kPureMarksDates},
+    {"round", 1, 2, dateOrNumber<oracle::roundNumber, oracle::roundDate>, kPureMarksDates},
+    {"next_day", 2, 2, nextDay, kMarksDates},
+    {"mod", 2, 2, mod, kPure},
     {"to_char", 1, 3, toChar, kPure},
     {"to_number", 1, 3, toNumber, kPureMarksDates},
     // The current month and year fill in what the text leaves out.
@@ -167,6 +184,7 @@ const std::array<oracle::FunctionEntry, 16> kFunctions = {{
     {"months_between", 2, 2, monthsBetween, kPure},
     {"oracle_divisor", 1, 1, divisor, kPure},
     {"oracle_compare", 2, 2, compare, kPure},
+    {"oracle_single_row", 2, 2, singleRow, kPureMarksDates},
 }};
 
 }  // namespace
@@ -174,6 +192,7 @@ const std::array<oracle::FunctionEntry, 16> kFunctions = {{
 void registerOracleFunctions(sqlite3* db, const oracle::Session* session) {
     oracle::registerFunctions(db, kFunctions, session);
     oracle::registerTextFunctions(db);
+    registerDecimalFunctions(db);
 }
 
 }  // namespace platform::db

@@ -122,7 +122,7 @@ void concat(Call& c) {
     c.setText(out);
 }
 
-const std::array<FunctionEntry, 15> kTextFunctions = {{
+const std::array<FunctionEntry, 16> kTextFunctions = {{
     {"upper", 1, 1, upper, kPure},
     {"lower", 1, 1, lower, kPure},
     {"trim", 1, 2, trim<true, true>, kPure},
@@ -138,6 +138,7 @@ const std::array<FunctionEntry, 15> kTextFunctions = {{
     {"replace", 2, 3, replace, kPure},
     {"length", 1, 1, length, kPure},
     {"oracle_concat", 0, -1, concat, kPure},
+    {"concat", 2, 2, concat, kPure},
 }};
 
 }  // namespace

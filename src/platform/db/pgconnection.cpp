@@ -1,5 +1,6 @@
 #include "platform/db/pgconnection.h"
 
+#include "platform/db/pgaddress.h"
 #include "platform/db/pgerrors.h"
 
 namespace platform::db::pg {
@@ -24,13 +25,15 @@ Arguments arguments(const Params& params) {
 
 }  // namespace
 
-PgConnection::PgConnection(const QString& uri) : conn_(PQconnectdb(uri.toUtf8().constData())) {
+PgConnection::PgConnection(const QString& uri) {
+    const ConnectionParameters parameters(uri);
+    conn_ = PQconnectdbParams(parameters.keywords(), parameters.values(), 0);
     if (PQstatus(conn_) == CONNECTION_OK) {
         // The server's notices (a DROP … IF EXISTS of nothing) have no reader here.
         PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
         return;
     }
-    const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+    const QString message = parameters.withoutSecrets(QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
     PQfinish(conn_);
     conn_ = nullptr;
     throw DatabaseError(QStringLiteral("ORA-12541: cannot connect to the database server: ") + message);

@@ -65,6 +65,11 @@ const Target& pgTarget() {
             return BlockStep{BlockStep::Kind::Sql, {},
                              u"SELECT set_config('"_s + variable.toLower() + u"', ("_s + value + u")::text, false)"_s};
         },
+        .operatorFunctions = {},
+        .aggregateFunctions = {},
+        // NUMERIC is exact decimal.
+        .quotesLongIntegers = false,
+        .roundsStoredNumbers = false,
     };
     return target;
 }

@@ -43,6 +43,7 @@ const std::map<QByteArray, Builder>& oracleTexts() {
         {"22001", [](const PGresult*, const QString& m) { return QStringLiteral("ORA-12899: value too large for column: ") + m; }},
         {"22003", [](const PGresult*, const QString& m) { return QStringLiteral("ORA-01438: value larger than specified precision allowed for this column: ") + m; }},
         {"40P01", [](const PGresult*, const QString&) { return QStringLiteral("ORA-00060: deadlock detected while waiting for resource"); }},
+        {"21000", [](const PGresult*, const QString&) { return QStringLiteral("ORA-01427: single-row subquery returns more than one row"); }},
     };
     return texts;
 }
@@ -59,6 +60,13 @@ bool lost(PGconn* conn, const QByteArray& state) {
 }
 
 }  // namespace
+
+StorageFault storageFaultOf(const QByteArray& state) {
+    static const std::map<QByteArray, StorageFault> faults = {
+        {"53100", StorageFault::DiskFull}, {"25006", StorageFault::ReadOnly}, {"55P03", StorageFault::Locked}};
+    const auto found = faults.find(state);
+    return found == faults.end() ? StorageFault::None : found->second;
+}
 
 void raise(PGconn* conn, const PGresult* result) {
     const QByteArray state = field(result, PG_DIAG_SQLSTATE).toLatin1();

@@ -10,11 +10,15 @@
 
 namespace platform::db::pg {
 
+// The storage faults among the server's SQLSTATEs: disk full, a read-only transaction or
+// server, a lock not granted.
+StorageFault storageFaultOf(const QByteArray& state);
+
 // A server error as callers see it; the engine also decides on the SQLSTATE.
 class ServerError : public DatabaseError {
 public:
     ServerError(QString message, QByteArray state, bool connectionLost, bool planChanged = false)
-        : DatabaseError(std::move(message)),
+        : DatabaseError(std::move(message), storageFaultOf(state)),
           state(std::move(state)),
           connectionLost(connectionLost),
           planChanged(planChanged) {}

@@ -214,6 +214,82 @@ void rewriteDateNameInput(Node& call) {
     call.children = std::move(children);
 }
 
+// The server's GREATEST and LEAST skip Nulls; Oracle's give Null for any.
+void rewriteExtreme(Node& name, Node& call) {
+    Nodes cases = {blank(), keyword(u"WHEN"_s), blank()};
+    const std::vector<Nodes> args = arguments(call);
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i > 0) append(cases, {blank(), keyword(u"OR"_s), blank()});
+        // A lone parameter stays bare: its place beside IS NULL tells its type.
+        cases.push_back(args[i].size() == 1 ? args[i][0] : group(args[i]));
+        append(cases, {blank(), keyword(u"IS NULL"_s)});
+    }
+    append(cases, {blank(), keyword(u"THEN NULL ELSE"_s), blank(), operand(name.text), group(call.children), blank()});
+    name = {NK::Case, u"CASE"_s, u"END"_s, std::move(cases)};
+    call = {NK::Trivia, QString(), {}, {}};
+}
+
+// Whether a literal date model has RR or RRRR outside its quoted text; with `yearInstead`
+// the model is rewritten with YY and YYYY, which write the same digits.
+bool roundYears(Nodes& model, bool yearInstead) {
+    const std::optional<QString> text = literal(model);
+    if (!text) return false;
+    QString out;
+    bool inQuotes = false, found = false;
+    for (qsizetype i = 0; i < text->size(); ++i) {
+        const QChar c = text->at(i);
+        inQuotes = inQuotes != (c == u'"');
+        const bool pair = !inQuotes && c.toUpper() == u'R' && i + 1 < text->size() && text->at(i + 1).toUpper() == u'R';
+        if (!pair) {
+            out += c;
+            continue;
+        }
+        found = true;
+        out += c.isLower() ? u"yy"_s : u"YY"_s;
+        ++i;
+    }
+    if (found && yearInstead) model = {operand(quoted(out))};
+    return found;
+}
+
+void rewriteRoundYearOutput(Node& call) {
+    std::vector<Nodes> args = arguments(call);
+    if (args.size() != 2 || !roundYears(args[1], true)) return;
+    Nodes children = args[0];
+    append(children, {comma(), blank()});
+    append(children, args[1]);
+    call.children = std::move(children);
+}
+
+// The server reads RR as no year at all (year 1): refused rather than read wrong.
+void refuseRoundYearInput(Node& call, const Target& target) {
+    std::vector<Nodes> args = arguments(call);
+    if (args.size() >= 2 && roundYears(args[1], false)) target.refuse(u"TO_DATE with RR or RRRR in the format"_s);
+}
+
+// orafce reads English day names only: NEXT_DAY(d, name) counts the days to the weekday
+// that the name gives in any date language, whole or abbreviated.
+void rewriteNextDay(Node& name, Node& call) {
+    const std::vector<Nodes> args = arguments(call);
+    if (args.size() != 2) return;
+    using Kind = oracle::NamePiece::Kind;
+    QStringList names;
+    for (const auto language : {oracle::DateLanguage::Portuguese, oracle::DateLanguage::Spanish, oracle::DateLanguage::English}) {
+        for (const Kind kind : {Kind::Day, Kind::DayAbbreviation}) {
+            for (const QString& n : oracle::writtenNames({kind, u"DAY"_s, true}, language)) names << quoted(n);
+        }
+    }
+    Nodes days = {operand(u"array_position(ARRAY["_s + names.join(u", "_s) + u"]::text[], upper(trim("_s)};
+    append(days, args[1]);
+    days.push_back(operand(u"::text))) - 1) % 7 - extract(dow from "_s));
+    days.push_back(group(args[0]));
+    days.push_back(operand(u"::timestamp)::int + 6) % 7 + 1) * interval '1 day')"_s));
+    Nodes sum = {group(args[0]), blank(), operand(u"+ (((("_s)};
+    append(sum, days);
+    name = group(std::move(sum));
+    call = {NK::Trivia, QString(), {}, {}};
+}
+
 bool isSubquery(const Node& n) {
     if (!n.is(NK::Group)) return false;
     for (const Node& c : n.children) {
@@ -303,9 +379,15 @@ void rewriteForms(Nodes& seq, const Target& target) {
         if (!name.is(NK::Operand) || !call.is(NK::Group)) continue;
         if (name.isWord(u"NVL")) name.text = u"COALESCE"_s;
         else if (name.isWord(u"DECODE")) rewriteDecode(name, call);
-        else if (name.isWord(u"TO_CHAR") && arguments(call).size() == 2) rewriteDateNames(name, call);
-        else if (name.isWord(u"TO_CHAR")) rewriteToChar(name, call, target);
-        else if (name.isWord(u"TO_DATE")) rewriteDateNameInput(call);
+        else if (name.isWord(u"TO_CHAR") && arguments(call).size() == 2) {
+            rewriteRoundYearOutput(call);
+            rewriteDateNames(name, call);
+        } else if (name.isWord(u"TO_CHAR")) rewriteToChar(name, call, target);
+        else if (name.isWord(u"TO_DATE")) {
+            refuseRoundYearInput(call, target);
+            rewriteDateNameInput(call);
+        } else if (name.isWord(u"GREATEST") || name.isWord(u"LEAST")) rewriteExtreme(name, call);
+        else if (name.isWord(u"NEXT_DAY")) rewriteNextDay(name, call);
         else if (name.isWord(u"REPLACE") || name.isWord(u"REGEXP_REPLACE")) rewriteReplace(call, name.isWord(u"REGEXP_REPLACE"));
     }
     aliasSubqueries(seq);

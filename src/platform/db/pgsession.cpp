@@ -1,5 +1,6 @@
 #include "platform/db/pgsession.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -65,9 +66,32 @@ void refuseUntyped(const ServerError& e) {
     if (kInterval.match(e.message()).hasMatch()) refuse("a difference of two dates");
 }
 
+// Said before the operator's session has chosen a language, so in the machine's.
+QString orafceMissing() {
+    static const std::map<QLocale::Language, const char*> kTexts = {
+        {QLocale::Spanish,
+         "La base de datos del servidor no tiene la extensión orafce, que este módulo necesita. "
+         "Pida al administrador de la base de datos que ejecute en ella: CREATE EXTENSION orafce;"},
+        {QLocale::English,
+         "The server's database does not have the orafce extension, which this module needs. "
+         "Ask the database administrator to run in it: CREATE EXTENSION orafce;"},
+    };
+    const auto found = kTexts.find(QLocale::system().language());
+    return QString::fromUtf8(found != kTexts.end()
+                                 ? found->second
+                                 : "O banco de dados do servidor não tem a extensão orafce, de que este módulo precisa. "
+                                   "Peça ao administrador do banco de dados que execute nele: CREATE EXTENSION orafce;");
+}
+
 }  // namespace
 
-PgSession::PgSession(const QString& uri) : uri_(uri), conn_(std::make_unique<PgConnection>(uri)) { setUp(); }
+PgSession::PgSession(const QString& uri) : conn_(std::make_unique<PgConnection>(uri)) {
+    // Without it every Oracle function fails later as a missing schema "oracle".
+    if (PQntuples(conn_->exec(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'orafce'")).get()) == 0) {
+        throw DatabaseError(orafceMissing());
+    }
+    setUp();
+}
 
 void PgSession::setUp() {
     conn_->exec(kSetUp);

@@ -117,7 +117,6 @@ private:
     bool translationKnows(QSet<QString> Catalog::*routines, const QString& dotted);
     bool mayBeRoutine(const QString& name);
 
-    QString uri_;
     std::unique_ptr<PgConnection> conn_;
     ServerTypes types_;
     TextMap<TranslationPtr> translations_;

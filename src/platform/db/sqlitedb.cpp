@@ -48,18 +48,28 @@ QStringList SqliteDb::declaredTypes(const QString& sql) {
     return types;
 }
 
-void SqliteDb::raise() {
-    if (parked_) std::rethrow_exception(std::exchange(parked_, nullptr));
-    throw DatabaseError(oracleMessage(QString::fromUtf8(sqlite3_errmsg(db_))));
-}
-
 namespace {
+
+StorageFault storageFault(int code) {
+    switch (code & 0xff) {
+    case SQLITE_FULL: return StorageFault::DiskFull;
+    case SQLITE_READONLY: return StorageFault::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return StorageFault::Locked;
+    default: return StorageFault::None;
+    }
+}
 
 // Engine messages of unknown names, which Oracle reports as invalid identifiers.
 constexpr QLatin1StringView kUnknownNames[] = {QLatin1StringView("no such column: "),
                                                QLatin1StringView("no such function: ")};
 
 }  // namespace
+
+void SqliteDb::raise() {
+    if (parked_) std::rethrow_exception(std::exchange(parked_, nullptr));
+    throw DatabaseError(oracleMessage(QString::fromUtf8(sqlite3_errmsg(db_))), storageFault(sqlite3_extended_errcode(db_)));
+}
 
 QString oracleMessage(const QString& engineMessage) {
     for (const QLatin1StringView prefix : kUnknownNames) {

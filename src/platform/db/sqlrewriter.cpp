@@ -8,6 +8,7 @@
 #include "platform/db/expressiontypes.h"
 #include "platform/db/sqlnode.h"
 #include "platform/db/sqltarget.h"
+#include "platform/db/storednumbers.h"
 
 namespace platform::db::dialect {
 
@@ -208,6 +209,19 @@ std::vector<Node> buildTree(std::vector<Node>& leaves, size_t& i, std::optional<
     return seq;
 }
 
+// A number literal written with digits only that fits 64 bits.
+bool isIntegerLiteral(const QString& text) {
+    bool ok = false;
+    text.toLongLong(&ok);
+    return ok && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// An integer literal beyond 64 bits, which the engine would turn into a double.
+bool isLongInteger(const QString& text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) &&
+           !isIntegerLiteral(text);
+}
+
 // Comparison operators, after which a text may need Oracle's implicit conversion.
 const QSet<QString> kComparisons = {u"="_s, u"<>"_s, u"!="_s, u"<"_s, u">"_s, u"<="_s, u">="_s};
 
@@ -220,6 +234,7 @@ public:
     Emitter(const std::vector<Node>& seq, const Target& target)
         : seq_(seq), target_(target), sig_(significantNodes(seq)) {
         nullEmptyTexts();
+        renameAggregates();
         findExpressions();
         findOrderTerms();
     }
@@ -252,7 +267,20 @@ private:
         switch (n.kind) {
         case NK::Group:
         case NK::Case: return n.text + Emitter(n.children, target).text() + n.close;
+        case NK::Operand:
+            if (target.quotesLongIntegers && isLongInteger(n.text)) return u'\'' + n.text + u'\'';
+            return n.text;
         default: return n.text;
+        }
+    }
+
+    // An aggregate the target writes as another function: the name before its group.
+    void renameAggregates() {
+        if (target_.aggregateFunctions.isEmpty()) return;
+        for (size_t s = 0; s + 1 < sig_.size(); ++s) {
+            if (!at(s).is(NK::Operand) || !at(s + 1).is(NK::Group)) continue;
+            const auto name = target_.aggregateFunctions.constFind(at(s).text.toLower());
+            if (name != target_.aggregateFunctions.cend()) replaced_[sig_[s]] = *name;
         }
     }
 
@@ -279,22 +307,61 @@ private:
         return std::nullopt;
     }
 
-    // The position after the term at s (factors joined by * and /); divisions are
+    // The position after the term at s (factors joined by * and /); its operators are
     // rewritten on the way.
     std::optional<size_t> termEnd(size_t s) {
         std::optional<size_t> end = factorEnd(s);
+        Chain chain{s, {}, {}};
         while (end && *end < sig_.size() && (at(*end).isSymbol(u"*") || at(*end).isSymbol(u"/"))) {
             const std::optional<size_t> next = factorEnd(*end + 1);
             if (!next) break;
-            if (at(*end).isSymbol(u"/")) {
-                // Oracle divides exactly, and raises an error for a zero divisor.
-                replaced_[sig_[*end]] = target_.divide;
-                prefixes_[sig_[*end + 1]].prepend(target_.divisorOpen);
-                suffixes_[sig_[*next - 1]] += target_.divisorClose;
-            }
+            chain.ops.push_back(*end);
+            chain.lasts.push_back(*next - 1);
             end = next;
         }
+        if (!end || chain.ops.empty()) return end;
+        const bool divides = std::any_of(chain.ops.begin(), chain.ops.end(), [this](size_t op) { return at(op).isSymbol(u"/"); });
+        if (!target_.operatorFunctions.isEmpty() && (divides || !integerLiterals(s, *end))) {
+            callOperators(chain);
+            return end;
+        }
+        for (size_t k = 0; k < chain.ops.size(); ++k) {
+            if (!at(chain.ops[k]).isSymbol(u"/")) continue;
+            // Oracle divides exactly, and raises an error for a zero divisor.
+            replaced_[sig_[chain.ops[k]]] = target_.divide;
+            prefixes_[sig_[chain.ops[k] + 1]].prepend(target_.divisorOpen);
+            suffixes_[sig_[chain.lasts[k]]] += target_.divisorClose;
+        }
         return end;
+    }
+
+    // Whether every operand from s to end (exclusive) is an integer literal (signs and
+    // operators between them).
+    bool integerLiterals(size_t s, size_t end) const {
+        for (; s < end; ++s) {
+            const Node& n = at(s);
+            if (n.is(NK::Symbol) && (n.isSign() || n.isSymbol(u"*") || n.isSymbol(u"/"))) continue;
+            if (!n.is(NK::Operand) || !isIntegerLiteral(n.text)) return false;
+        }
+        return true;
+    }
+
+    // Operators applied left to right from the operand at `first`: operator k joins what
+    // comes before it and the operand ending at lasts[k].
+    struct Chain {
+        size_t first;
+        std::vector<size_t> ops, lasts;
+    };
+
+    // a op1 b op2 c becomes f2(f1(a, b), c), the functions computing as Oracle does.
+    void callOperators(const Chain& chain) {
+        QString open;
+        for (size_t op : chain.ops) {
+            open.prepend(target_.operatorFunctions.value(at(op).text) + u'(');
+            replaceOperator(op, u", "_s);
+        }
+        for (size_t last : chain.lasts) suffixes_[sig_[last]] += u')';
+        prefixes_[sig_[chain.first]].prepend(open);
     }
 
     std::optional<Sum> sumAt(size_t s) {
@@ -307,6 +374,12 @@ private:
             sum.ops.push_back(sum.end);
             sum.terms.push_back({sum.end + 1, *next - 1});
             sum.end = *next;
+        }
+        const bool concatenates = std::any_of(sum.ops.begin(), sum.ops.end(), [this](size_t op) { return at(op).isSymbol(u"||"); });
+        if (!sum.ops.empty() && !concatenates && !target_.operatorFunctions.isEmpty() && !integerLiterals(s, sum.end)) {
+            Chain chain{s, sum.ops, {}};
+            for (size_t k = 1; k < sum.terms.size(); ++k) chain.lasts.push_back(sum.terms[k].last);
+            callOperators(chain);
         }
         return sum;
     }
@@ -446,6 +519,7 @@ QString rewrite(std::span<const Token> tokens, const Catalog& catalog, QStringLi
     size_t i = 0;
     std::vector<Node> tree = buildTree(leaves, i, std::nullopt);
     rewriteForms(tree, target);
+    if (target.roundsStoredNumbers) roundStoredNumbers(tree, catalog);
     if (target.finish) target.finish(tree, parameters);
     if (columnTypes) *columnTypes = typeSelectList(tree, catalog, target);
     return Emitter(tree, target).text();

@@ -3,6 +3,7 @@
 // Internal to platform/db: what the Oracle statement rewriter writes differently for
 // each engine. The analysis of a statement is shared; a Target only spells the result.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,18 @@ struct Target {
     // and an assignment of a package variable with its rewritten value.
     std::function<BlockStep(const QString& routine, const QString& args)> call;
     std::function<BlockStep(const QString& variable, const QString& value)> assign;
+    // Functions that compute + - * / exactly where the engine's operators would not, by
+    // operator (empty: the operators stay, a / b written as above). Operands that are all
+    // integer literals keep the engine's operator, / excepted.
+    QHash<QString, QString> operatorFunctions;
+    // Aggregates written as another function, by lower-case name (SUM: an exact sum).
+    QHash<QString, QString> aggregateFunctions;
+    // An integer literal beyond 64 bits is written as a text, which the number functions
+    // read exactly (the engine would make it a double).
+    bool quotesLongIntegers = false;
+    // Values stored into NUMBER(p,s) columns are rounded by oracle_number (the engine keeps
+    // what it is given).
+    bool roundsStoredNumbers = false;
 
     // Raises the DatabaseError "Unsupported <where>: <what>".
     [[noreturn]] void refuse(const QString& what) const;

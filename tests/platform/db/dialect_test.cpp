@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, Rewrite, testing::Values(
                 "insert into korva_pcp__pre_etiqueta (u, d, e) values (?1, oracle_date(?2), ?3)",
                 {"__USER", "__SYSDATE", "SEQ"}, StatementKind::Dml},
     RewriteCase{"SELECT TRIM(USER), t.user, trunc(sysdate)+0.99999 FROM t",
-                "SELECT TRIM(?1), t.user, trunc(oracle_date(?2))+0.99999 FROM t", {"__USER", "__SYSDATE"}},
+                "SELECT TRIM(?1), t.user, oracle_add(trunc(oracle_date(?2)), 0.99999) FROM t", {"__USER", "__SYSDATE"}},
     // sequences
     RewriteCase{"SELECT korva_pcp.SQ_PRE_ETIQUETA.NEXTVAL SEQUENCIAL FROM DUAL",
                 "SELECT oracle_nextval('korva_pcp.sq_pre_etiqueta') SEQUENCIAL FROM DUAL", {}},
@@ -82,21 +82,21 @@ INSTANTIATE_TEST_SUITE_P(Statements, Rewrite, testing::Values(
     // || with function calls, groups, signs and CASE
     RewriteCase{"select a || b || c from t", "select oracle_concat(a, b, c) from t", {}},
     RewriteCase{"select 'x' || nvl(p.a, 'y') || (b + 1) || - c from t p",
-                "select oracle_concat('x', nvl(p.a, 'y'), (b + 1), - c) from t p", {}},
+                "select oracle_concat('x', nvl(p.a, 'y'), (oracle_add(b, 1)), - c) from t p", {}},
     // || binds like + and - (left to right), looser than * and /
     RewriteCase{"select x + a || b, upper(a || 'b') || c from t",
                 "select oracle_concat(x + a, b), oracle_concat(upper(oracle_concat(a, 'b')), c) from t", {}},
     RewriteCase{"select 'a' || 2*3, 'P:' || peso * 1000 g, a || b - 1 from dual",
-                "select oracle_concat('a', 2*3), oracle_concat('P:', peso * 1000) g, oracle_concat(a, b) - 1 from dual", {}},
+                "select oracle_concat('a', 2*3), oracle_concat('P:', oracle_mul(peso, 1000)) g, oracle_concat(a, b) - 1 from dual", {}},
     RewriteCase{"select case when a = 1 then 'x' end || korva_pcp.sequence_alphanumerico(:p, 7) from t",
                 "select oracle_concat(case when a = 1 then 'x' end, korva_pcp__sequence_alphanumerico(?1, 7)) from t",
                 {"P"}},
     // Oracle divides exactly and sorts Nulls last
     RewriteCase{"select (q * nvl(t,0))/100, a / - b * c from t",
-                "select (q * nvl(t,0))* 1.0 /oracle_divisor(100), a * 1.0 / oracle_divisor(- b) * c from t", {}},
+                "select oracle_div((oracle_mul(q, nvl(t,0))), 100), oracle_mul(oracle_div(a, - b), c) from t", {}},
     // a text compared with a computed value converts to its type; columns convert by their affinity
     RewriteCase{"select 1 from t where nvl(x, 0) = :p and y = :q and :q <> x + 1 and 'a' < 'b' and 5 >= '4'",
-                "select 1 from t where oracle_compare(nvl(x, 0), ?1) = 0 and y = ?2 and oracle_compare(?2, x + 1) <> 0 "
+                "select 1 from t where oracle_compare(nvl(x, 0), ?1) = 0 and y = ?2 and oracle_compare(?2, oracle_add(x, 1)) <> 0 "
                 "and 'a' < 'b' and oracle_compare(5, '4') >= 0", {"P", "Q"}},
     // every NEXTVAL of one sequence in a row is one value
     RewriteCase{"select s.nextval, s.nextval, t.nextval from dual",

@@ -168,6 +168,49 @@ const EngineCase kCases[] = {
      {{"E", ftInteger, 5}}, {}},
     {"the assigned package variable", "SELECT korva.pkg_korva.get_empresa, peso FROM korva_pcp.lote WHERE id = 3", {},
      {{"5", "5"}}},
+    {"TRUNC of a date to weeks, centuries, ISO years and hours",
+     "SELECT TRUNC(d, 'DAY'), TRUNC(d, 'IW'), TRUNC(d, 'WW'), TRUNC(d, 'W'), TRUNC(d, 'CC'), TRUNC(d, 'IYYY'), "
+     "TRUNC(d, 'HH12'), TRUNC(d, 'Y') FROM (SELECT TO_DATE('14/03/2026 23:59:58', 'DD/MM/YYYY HH24:MI:SS') d FROM dual)",
+     {}, {{"2026-03-08 00:00:00", "2026-03-09 00:00:00", "2026-03-12 00:00:00", "2026-03-08 00:00:00",
+           "2001-01-01 00:00:00", "2025-12-29 00:00:00", "2026-03-14 23:00:00", "2026-01-01 00:00:00"}}},
+    {"week starts across a year boundary",
+     "SELECT TRUNC(d, 'D'), TRUNC(d, 'IW'), TRUNC(d, 'WW'), TRUNC(d, 'I'), ROUND(d, 'IW') "
+     "FROM (SELECT TO_DATE('01/01/2027', 'DD/MM/YYYY') d FROM dual)",
+     {}, {{"2026-12-27 00:00:00", "2026-12-28 00:00:00", "2027-01-01 00:00:00", "2025-12-29 00:00:00",
+           "2027-01-04 00:00:00"}}},
+    {"ROUND of a date to each unit",
+     "SELECT ROUND(d, 'YYYY'), ROUND(d, 'Q'), ROUND(d, 'MM'), ROUND(d, 'DD'), ROUND(d, 'HH'), ROUND(d, 'MI'), "
+     "ROUND(d, 'DAY'), ROUND(d, 'CC'), ROUND(TO_DATE('01/07/2026', 'DD/MM/YYYY'), 'YEAR') "
+     "FROM (SELECT TO_DATE('14/03/2026 23:59:58', 'DD/MM/YYYY HH24:MI:SS') d FROM dual)",
+     {}, {{"2026-01-01 00:00:00", "2026-04-01 00:00:00", "2026-03-01 00:00:00", "2026-03-15 00:00:00",
+           "2026-03-15 00:00:00", "2026-03-15 00:00:00", "2026-03-15 00:00:00", "2001-01-01 00:00:00",
+           "2027-01-01 00:00:00"}}},
+    {"NEXT_DAY", "SELECT NEXT_DAY(data_criacao, 'DOMINGO'), NEXT_DAY(data_criacao + 1, 'domingo') "
+                 "FROM korva_pcp.lote WHERE id = 1", {},
+     {{"2026-03-15 23:59:58", "2026-03-22 23:59:58"}}},
+    {"CONCAT", "SELECT CONCAT('a', NULL), NVL(CONCAT(NULL, NULL), 'null'), CONCAT('a', 1.5) FROM dual", {},
+     {{"a", "null", "a1.5"}}},
+    {"MOD", "SELECT MOD(7, 0), MOD(-7, 3), MOD(7.5, 2) FROM dual", {}, {{"7", "-1", "1.5"}}},
+    {"GREATEST and LEAST with a Null", "SELECT NVL(GREATEST(1, NULL, 3), -1), NVL(LEAST('a', NULL), 'null') FROM dual",
+     {}, {{"-1", "null"}}},
+    {"TO_CHAR of a fraction", "SELECT TO_CHAR(0.5), TO_CHAR(-0.25), TO_CHAR(12) FROM dual", {}, {{".5", "-.25", "12"}}},
+    {"A.M. and P.M., AD and BC",
+     "SELECT TO_CHAR(d, 'HH:MI A.M.'), TO_CHAR(d, 'HH:MI am'), TO_CHAR(d, 'AD YYYY'), TO_CHAR(d, 'B.C.'), "
+     "TO_DATE('14/03/2026 11:30 P.M.', 'DD/MM/YYYY HH:MI A.M.') "
+     "FROM (SELECT TO_DATE('14/03/2026 23:59:58', 'DD/MM/YYYY HH24:MI:SS') d FROM dual)",
+     {}, {{"11:59 P.M.", "11:59 pm", "AD 2026", "A.D.", "2026-03-14 23:30:00"}}},
+    {"RR on both sides of 50",
+     "SELECT TO_DATE('14/03/99', 'DD/MM/RR'), TO_DATE('14/03/49', 'DD/MM/RR'), TO_DATE('14/03/50', 'DD/MM/RRRR') FROM dual",
+     {}, {{"1999-03-14 00:00:00", "2049-03-14 00:00:00", "1950-03-14 00:00:00"}},
+     "Unsupported on the server database: TO_DATE with RR or RRRR in the format"},
+    {"RR and RRRR written", "SELECT TO_CHAR(data_criacao, 'DD/MM/RR \"RR\" RRRR') FROM korva_pcp.lote WHERE id = 1", {},
+     {{"14/03/26 RR 2026"}}},
+    {"scalar subqueries of one row, correlated and aggregated",
+     "SELECT l.id, (SELECT p.descricao FROM korva_ven.produto p WHERE p.id = l.id_produto), "
+     "(SELECT MAX(data_criacao) FROM korva_pcp.lote), (SELECT COUNT(*) FROM korva_pcp.lote x WHERE x.id <= l.id) "
+     "FROM korva_pcp.lote l WHERE l.id <= 3 AND l.nome = (SELECT nome FROM korva_pcp.lote WHERE id = l.id) ORDER BY l.id",
+     {}, {{"1", "Picanha", "2026-03-14 23:59:58", "1"}, {"2", "Picanha", "2026-03-14 23:59:58", "2"},
+          {"3", "NULL", "2026-03-14 23:59:58", "3"}}},
     {"DELETE without FROM", "DELETE korva_pcp.lote WHERE id = 4", {}, {}},
     {"rows after the DELETE", "SELECT COUNT(*) FROM korva_pcp.lote", {}, {{"3"}}},
 };
@@ -255,6 +298,27 @@ TEST_P(OnEveryEngine, OracleStatementsGiveOraclesRows) {
     }
 }
 
+// A scalar subquery that finds two rows is an error, wherever it stands, not its first row.
+TEST_P(OnEveryEngine, AScalarSubqueryOfTwoRowsRaisesOraclesError) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
+    db->execute(QStringLiteral("CREATE TABLE korva_pcp.peso (id NUMBER(9), kg NUMBER(10,3))"));
+    db->execute(QStringLiteral("INSERT INTO korva_pcp.peso (id, kg) VALUES (1, 2.5)"));
+    db->execute(QStringLiteral("INSERT INTO korva_pcp.peso (id, kg) VALUES (1, 3.5)"));
+    for (const char* sql : {"SELECT (SELECT kg FROM korva_pcp.peso WHERE id = :id) FROM dual",
+                            "SELECT COUNT(*) FROM dual WHERE 3.5 = (SELECT kg FROM korva_pcp.peso WHERE id = :id)",
+                            "SELECT 1 + (SELECT kg FROM korva_pcp.peso WHERE id = :id ORDER BY kg DESC) FROM dual"}) {
+        SCOPED_TRACE(sql);
+        try {
+            db->execute(QString::fromLatin1(sql), {{"ID", ftInteger, 1}});
+            ADD_FAILURE() << "answered";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message().toStdString(), "ORA-01427: single-row subquery returns more than one row");
+        }
+    }
+}
+
 // Oracle cuts SYSDATE to the second: a statement late in a second still sees that second.
 TEST_P(OnEveryEngine, SysdateIsCutToTheSecond) {
     if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
@@ -305,6 +369,133 @@ TEST_P(OnEveryEngine, DateNamesFollowTheDateLanguage) {
         std::vector<QString> got;
         for (const Variant& v : rows[0]) got.push_back(text(v));
         EXPECT_EQ(got, c.row);
+    }
+}
+
+// Oracle's NUMBER is decimal: each expression equals Oracle's answer exactly, not a
+// binary neighbour of it.
+TEST_P(OnEveryEngine, DecimalArithmeticIsExact) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
+    const struct {
+        const char* expression;
+        const char* oracle;
+    } cases[] = {
+        {"2350 - 2349.9 - 0.1", "0"},
+        {"0.1 + 0.2", "0.3"},
+        {"12.3 - 0.1", "12.2"},
+        {"1.005 * 3", "3.015"},
+        {"10.015 - 0.005 - 10.01", "0"},
+        {"1.1 * 1.1", "1.21"},
+        {"7.5 / 2.5", "3"},
+        {"0.7 + 0.1 - 0.8", "0"},
+        {"3 * 1.001 - 3.003", "0"},
+        {"-0.3 + 0.1 * 3", "0"},
+        {"1234567.891 + 0.009", "1234567.9"},
+        {"12345678901234567890 - 12345678901234567889", "1"},
+        {"123456789012345678 + 1", "123456789012345679"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        const QString sql = u"SELECT CASE WHEN %1 = %2 THEN 'exact' ELSE TO_CHAR(%1) END FROM dual"_s.arg(
+            QString::fromLatin1(c.expression), QString::fromLatin1(c.oracle));
+        EXPECT_EQ(text(db->execute(sql, {}).rows.at(0).at(0)), u"exact"_s);
+    }
+    EXPECT_EQ(text(db->execute(u"SELECT TO_CHAR(12345678901234567890) FROM dual"_s, {}).rows.at(0).at(0)),
+              u"12345678901234567890"_s);
+}
+
+// Weights stored with three decimals add up, subtract and multiply as Oracle's do: a
+// return of exactly what remains leaves zero, not a hair below it.
+TEST_P(OnEveryEngine, StoredWeightsAddUpExactly) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
+    db->execute(u"CREATE TABLE korva_pcp.peso (id NUMBER(9), kg NUMBER(10,3))"_s);
+    const double weights[] = {2350, -2349.9, -0.1, 0.1, 0.2, 0.3, 12.345, 0.005, 1.111, 0.7};
+    for (size_t i = 0; i < std::size(weights); ++i) {
+        db->execute(u"INSERT INTO korva_pcp.peso (id, kg) VALUES (:id, :kg)"_s,
+                    {{"ID", ftInteger, static_cast<qint64>(i + 1)}, {"KG", ftFloat, weights[i]}});
+    }
+    const struct {
+        const char* what;
+        const char* oracle;  // a query whose every row is 'exact'
+    } cases[] = {
+        {"the rest after a return", "SELECT CASE WHEN a.kg + b.kg + c.kg >= 0 AND a.kg + b.kg + c.kg = 0 THEN 'exact' END "
+                                    "FROM korva_pcp.peso a, korva_pcp.peso b, korva_pcp.peso c "
+                                    "WHERE a.id = 1 AND b.id = 2 AND c.id = 3"},
+        {"SUM", "SELECT CASE WHEN SUM(kg) = 14.761 THEN 'exact' END FROM korva_pcp.peso"},
+        {"SUM of a part", "SELECT CASE WHEN SUM(kg) = 0.6 THEN 'exact' END FROM korva_pcp.peso WHERE id IN (4, 5, 6)"},
+        {"AVG", "SELECT CASE WHEN AVG(kg) = 0.2 THEN 'exact' END FROM korva_pcp.peso WHERE id IN (4, 5, 6)"},
+        {"a difference", "SELECT CASE WHEN a.kg - b.kg = 0.1 THEN 'exact' END FROM korva_pcp.peso a, korva_pcp.peso b "
+                         "WHERE a.id = 6 AND b.id = 5"},
+        {"a product", "SELECT CASE WHEN a.kg * b.kg = 0.7777 THEN 'exact' END "
+                      "FROM korva_pcp.peso a, korva_pcp.peso b WHERE a.id = 9 AND b.id = 10"},
+        {"a running SUM", "SELECT CASE WHEN SUM(kg) OVER (ORDER BY id) = 0.1 THEN 'exact' END "
+                          "FROM korva_pcp.peso WHERE id IN (4, 5, 6) AND id < 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto rows = db->execute(QString::fromLatin1(c.oracle), {}).rows;
+        ASSERT_FALSE(rows.empty());
+        for (const auto& row : rows) EXPECT_EQ(text(row.at(0)), u"exact"_s);
+    }
+}
+
+// A NUMBER(p,s) column stores its value rounded to s decimals, half away from zero, and
+// refuses a value with more than p - s digits before the point.
+TEST_P(OnEveryEngine, NumberColumnsRoundToTheirScale) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
+    db->execute(u"CREATE TABLE korva_pcp.saldo (id NUMBER(9), kg NUMBER(10,3), pecas NUMBER(5))"_s);
+    db->execute(u"INSERT INTO korva_pcp.saldo (id, kg, pecas) VALUES (1, 0, 0)"_s);
+    const char* const kTooLarge = "ORA-01438: value larger than specified precision allowed for this column";
+    const struct {
+        const char* column;
+        const char* value;
+        const char* oracle;  // the value stored, or the error
+    } cases[] = {
+        {"kg", "12.3 - 0.1", "12.2"},
+        {"kg", "1.2345", "1.235"},
+        {"kg", "-1.2345", "-1.235"},
+        {"kg", "1.23449", "1.234"},
+        {"kg", "1234567.8915", "1234567.892"},
+        {"kg", ":p", "0.3"},
+        {"kg", "12345678", kTooLarge},
+        {"kg", "9999999.9996", kTooLarge},
+        {"pecas", "2.5", "3"},
+        {"pecas", "-99999.4", "-99999"},
+        {"pecas", "123456", kTooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QString column = QString::fromLatin1(c.column);
+        const QString value = QString::fromLatin1(c.value);
+        const std::vector<BindValue> params = {{"P", ftFloat, 0.1 + 0.2}};
+        const struct {
+            QString sql;
+            int id;  // the row it stores
+        } stores[] = {
+            {u"INSERT INTO korva_pcp.saldo (id, %1) VALUES (2, %2)"_s.arg(column, value), 2},
+            {u"INSERT INTO korva_pcp.saldo (id, %1) SELECT 2, %2 FROM dual ORDER BY 1"_s.arg(column, value), 2},
+            {u"UPDATE korva_pcp.saldo SET %1 = %2 WHERE id = 1"_s.arg(column, value), 1},
+        };
+        for (const auto& [store, id] : stores) {
+            SCOPED_TRACE(store.toStdString());
+            db->execute(u"DELETE FROM korva_pcp.saldo WHERE id = 2"_s);
+            try {
+                db->execute(store, value == u":p"_s ? params : std::vector<BindValue>{});
+                const QString read = u"SELECT %1, CASE WHEN %1 = %2 THEN 'exact' END FROM korva_pcp.saldo "
+                                     "WHERE id = %3"_s.arg(column, QString::fromLatin1(c.oracle), QString::number(id));
+                const auto row = db->execute(read, {}).rows.at(0);
+                EXPECT_EQ(text(row.at(0)), QString::fromLatin1(c.oracle));
+                EXPECT_EQ(text(row.at(1)), u"exact"_s);
+            } catch (const DatabaseError& e) {
+                EXPECT_TRUE(e.message().startsWith(QString::fromLatin1(c.oracle))) << e.message().toStdString();
+            }
+        }
     }
 }
 

@@ -65,6 +65,34 @@ TEST_F(ServerTest, OpensTheServerEngineForAServerUri) {
     EXPECT_THROW(Connection::open(testdb::serverUri() + QStringLiteral("&dbname=no_such_database")), DatabaseError);
 }
 
+// A database created without orafce: connecting says what to run rather than failing
+// later on a schema "oracle" that does not exist.
+TEST_F(ServerTest, ADatabaseWithoutOrafceSaysWhatToRun) {
+    db.reset();
+    server->run(QStringLiteral("DROP EXTENSION orafce CASCADE"));
+    try {
+        Connection::open(server->uri());
+        FAIL() << "connected";
+    } catch (const DatabaseError& e) {
+        // In the machine's language: Portuguese unless it is Spanish or English.
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral(": CREATE EXTENSION orafce;"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("schema"))) << e.message().toStdString();
+    }
+    server->run(QStringLiteral("CREATE EXTENSION orafce"));
+    EXPECT_EQ(testdb::scalar(*Connection::open(server->uri()), QStringLiteral("SELECT NVL(NULL, 3) FROM dual")).toInteger(), 3);
+}
+
+TEST_F(ServerTest, AScalarSubqueryOfTwoRowsRaisesOraclesError) {
+    insert(1);
+    insert(2);
+    try {
+        db->execute(QStringLiteral("SELECT (SELECT id FROM korva_pcp.lote) FROM dual"));
+        FAIL() << "answered";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("ORA-01427: single-row subquery returns more than one row"));
+    }
+}
+
 TEST_F(ServerTest, AStatementAfterATerminatedBackendReconnectsWithTheSessionsState) {
     db->login(QStringLiteral("OPERADOR"));
     db->setPackageVariable(QStringLiteral("korva.pkg_korva.empresa"), 7);

@@ -1,0 +1,180 @@
+#include "platform/db/decimal.h"
+
+#include <mpdecimal.h>
+
+#include <charconv>
+#include <new>
+#include <string>
+
+namespace platform::db {
+
+namespace {
+
+// Oracle's NUMBER carries 38 significant digits and rounds half away from zero.
+constexpr mpd_ssize_t kPrecision = 38;
+
+mpd_context_t makeContext() {
+    mpd_context_t context;
+    mpd_maxcontext(&context);
+    context.prec = kPrecision;
+    context.round = MPD_ROUND_HALF_UP;
+    return context;
+}
+
+const mpd_context_t& context() {
+    static const mpd_context_t value = makeContext();
+    return value;
+}
+
+// Failures other than running out of memory are conditions of the result (rounding,
+// inexactness), never errors here.
+void check(uint32_t status) {
+    if (status & MPD_Malloc_error) throw std::bad_alloc();
+}
+
+mpd_t* fresh() {
+    mpd_t* value = mpd_qnew();
+    if (!value) throw std::bad_alloc();
+    return value;
+}
+
+// A working context that any operation may change the flags of.
+mpd_context_t working() { return context(); }
+
+}  // namespace
+
+void Decimal::Free::operator()(mpd_t* value) const { mpd_del(value); }
+
+Decimal::Decimal(qint64 value) : value_(fresh()) {
+    uint32_t status = 0;
+    mpd_context_t ctx = working();
+    mpd_qset_i64(value_.get(), value, &ctx, &status);
+    check(status);
+}
+
+Decimal Decimal::fromDouble(double value) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return *fromText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+}
+
+std::optional<Decimal> Decimal::fromText(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty()) return std::nullopt;
+    const std::string owned(text);
+    Decimal out{std::unique_ptr<mpd_t, Free>(fresh())};
+    uint32_t status = 0;
+    mpd_context_t ctx = working();
+    mpd_qset_string(out.value_.get(), owned.c_str(), &ctx, &status);
+    check(status);
+    if ((status & MPD_Conversion_syntax) || mpd_isspecial(out.value_.get())) return std::nullopt;
+    return out;
+}
+
+Decimal::Decimal(const Decimal& other) : value_(fresh()) {
+    uint32_t status = 0;
+    mpd_qcopy(value_.get(), other.value_.get(), &status);
+    check(status);
+}
+
+Decimal& Decimal::operator=(const Decimal& other) {
+    if (this != &other) *this = Decimal(other);
+    return *this;
+}
+
+Decimal::~Decimal() = default;
+
+namespace {
+
+template <void (*operation)(mpd_t*, const mpd_t*, const mpd_t*, const mpd_context_t*, uint32_t*)>
+mpd_t* apply(const mpd_t* a, const mpd_t* b) {
+    mpd_t* out = fresh();
+    uint32_t status = 0;
+    mpd_context_t ctx = working();
+    operation(out, a, b, &ctx, &status);
+    if (status & MPD_Malloc_error) {
+        mpd_del(out);
+        throw std::bad_alloc();
+    }
+    return out;
+}
+
+}  // namespace
+
+Decimal Decimal::operator+(const Decimal& other) const {
+    return Decimal{std::unique_ptr<mpd_t, Free>(apply<mpd_qadd>(value_.get(), other.value_.get()))};
+}
+
+Decimal Decimal::operator-(const Decimal& other) const {
+    return Decimal{std::unique_ptr<mpd_t, Free>(apply<mpd_qsub>(value_.get(), other.value_.get()))};
+}
+
+Decimal Decimal::operator*(const Decimal& other) const {
+    return Decimal{std::unique_ptr<mpd_t, Free>(apply<mpd_qmul>(value_.get(), other.value_.get()))};
+}
+
+Decimal Decimal::operator/(const Decimal& other) const {
+    return Decimal{std::unique_ptr<mpd_t, Free>(apply<mpd_qdiv>(value_.get(), other.value_.get()))};
+}
+
+int Decimal::compare(const Decimal& other) const {
+    uint32_t status = 0;
+    return mpd_qcmp(value_.get(), other.value_.get(), &status);
+}
+
+bool Decimal::isZero() const { return mpd_iszero(value_.get()); }
+
+Decimal Decimal::rounded(int places) const {
+    // Quantizing to 10^-places rounds with the context's half-away-from-zero rule.
+    const Decimal unit(1);
+    std::unique_ptr<mpd_t, Free> exponent(fresh());
+    uint32_t status = 0;
+    mpd_context_t ctx = working();
+    mpd_qcopy(exponent.get(), unit.value_.get(), &status);
+    exponent->exp = -places;
+    std::unique_ptr<mpd_t, Free> out(fresh());
+    ctx.prec = MPD_MAX_PREC;
+    mpd_qquantize(out.get(), value_.get(), exponent.get(), &ctx, &status);
+    check(status);
+    return Decimal{std::move(out)};
+}
+
+std::optional<qint64> Decimal::magnitude() const {
+    if (isZero()) return std::nullopt;
+    return mpd_adjexp(value_.get());
+}
+
+std::optional<qint64> Decimal::toInteger() const {
+    if (!mpd_isinteger(value_.get())) return std::nullopt;
+    uint32_t status = 0;
+    const int64_t value = mpd_qget_i64(value_.get(), &status);
+    if (status) return std::nullopt;
+    return value;
+}
+
+double Decimal::toDouble() const {
+    char* text = mpd_to_sci(value_.get(), 0);
+    if (!text) throw std::bad_alloc();
+    double value = 0.0;
+    std::from_chars(text, text + std::char_traits<char>::length(text), value);
+    mpd_free(text);
+    return value;
+}
+
+QByteArray Decimal::toText() const {
+    std::unique_ptr<mpd_t, Free> reduced(fresh());
+    uint32_t status = 0;
+    mpd_context_t ctx = working();
+    mpd_qreduce(reduced.get(), value_.get(), &ctx, &status);
+    check(status);
+    // "f": fixed point, never an exponent (1E+2 is written 100).
+    char* text = mpd_qformat(reduced.get(), "f", &ctx, &status);
+    check(status);
+    if (!text) throw std::bad_alloc();
+    QByteArray out(text);
+    mpd_free(text);
+    return out;
+}
+
+}  // namespace platform::db

@@ -1,0 +1,60 @@
+#pragma once
+
+// Internal to platform/db: an exact decimal number of up to 38 significant digits, as
+// Oracle's NUMBER holds it (libmpdec underneath).
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+struct mpd_t;
+
+namespace platform::db {
+
+class Decimal {
+public:
+    explicit Decimal(qint64 value);
+    // The decimal a double stands for: its shortest text that reads back as the same double.
+    static Decimal fromDouble(double value);
+    // Nothing for text that is no plain number ("12.30", "-1e5", " 7 " are numbers).
+    static std::optional<Decimal> fromText(std::string_view text);
+
+    Decimal(const Decimal& other);
+    Decimal& operator=(const Decimal& other);
+    Decimal(Decimal&&) noexcept = default;
+    Decimal& operator=(Decimal&&) noexcept = default;
+    ~Decimal();
+
+    // Results are rounded half away from zero to 38 significant digits, as Oracle's are.
+    Decimal operator+(const Decimal& other) const;
+    Decimal operator-(const Decimal& other) const;
+    Decimal operator*(const Decimal& other) const;
+    Decimal operator/(const Decimal& other) const;  // the caller refuses a zero divisor
+    int compare(const Decimal& other) const;        // -1, 0 or 1
+    bool isZero() const;
+
+    // Rounded half away from zero to `places` decimals (negative: left of the point).
+    Decimal rounded(int places) const;
+
+    // The power of ten of the first significant digit (1 for 12.5, -2 for 0.05); none for 0.
+    std::optional<qint64> magnitude() const;
+
+    // The value when it is whole and fits 64 bits.
+    std::optional<qint64> toInteger() const;
+    // The nearest double.
+    double toDouble() const;
+    // Plain text without exponent and without trailing zeros after the point ("12.2", "-0.5").
+    QByteArray toText() const;
+
+private:
+    struct Free {
+        void operator()(mpd_t* value) const;
+    };
+    explicit Decimal(std::unique_ptr<mpd_t, Free> value) : value_(std::move(value)) {}
+
+    std::unique_ptr<mpd_t, Free> value_;
+};
+
+}  // namespace platform::db
