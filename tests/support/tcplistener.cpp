@@ -107,6 +107,11 @@ void TcpListener::refuseAfter(size_t count) {
     acceptLimit_ = count;
 }
 
+void TcpListener::answerHostStatus(const QByteArray& reply) {
+    const std::lock_guard lock(mutex_);
+    statusReply_ = reply;
+}
+
 void TcpListener::readFrom(Connection& connection) {
     char buffer[64 * 1024];
     const size_t wanted = mode_ == Mode::CutShort ? size_t(kCutShortBytes - connection.bytes.size()) : sizeof buffer;
@@ -115,6 +120,10 @@ void TcpListener::readFrom(Connection& connection) {
     const ssize_t got = ::read(connection.socket, buffer, wanted);
     if (got > 0)
         connection.bytes.append(buffer, got);
+    if (!connection.answered && !statusReply_.isEmpty() && connection.bytes.contains("~HS")) {
+        connection.answered = true;
+        [[maybe_unused]] const auto sent = ::write(connection.socket, statusReply_.constData(), statusReply_.size());
+    }
     if (got > 0 && (mode_ == Mode::Collect || mode_ == Mode::KeepOpen || mode_ == Mode::Crawl))
         return;
     if (got > 0 && mode_ == Mode::CutShort && connection.bytes.size() < kCutShortBytes)

@@ -45,12 +45,16 @@ public:
     size_t connectionCount() const;
     // After `count` accepted connections the printer refuses further ones.
     void refuseAfter(size_t count);
+    // A connection that sends the host status query (~HS) gets `reply` back, as a printer
+    // answering it; empty: the query goes unanswered, as with a printer that ignores it.
+    void answerHostStatus(const QByteArray& reply);
 
 private:
     struct Connection {
         int socket;
         QByteArray bytes;
         bool ended = false;
+        bool answered = false;
     };
 
     void run();
@@ -61,6 +65,7 @@ private:
     Mode mode_;
     int listening_ = -1;
     size_t acceptLimit_ = SIZE_MAX;
+    QByteArray statusReply_;
     int wakeUp_ = -1;
     quint16 port_ = 0;
     mutable std::mutex mutex_;
