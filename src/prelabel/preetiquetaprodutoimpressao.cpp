@@ -15,6 +15,7 @@
 #include "prelabel/preetiqueta.h"
 #include "prelabel/preetiquetaproduto.h"
 #include "prelabel/preetiquetaprodutostatements.h"
+#include "prelabel/printerstatus.h"
 #include "prelabel/printorder.h"
 
 using platform::Variant;
@@ -28,6 +29,7 @@ void TF_PreEtiquetaProduto::imprimeEtiquetas() {
                                  {MsgDlgBtn::mbYes, MsgDlgBtn::mbNo}) != platform::ui::mrYes) {
         return;
     }
+    if (!preetiqueta::impressoraPronta(F_PreEtiqueta->portaImpressora())) return;
     // The order ends with the operator's message once every label has its outcome, also
     // when handing over stops half-way.
     printOrder_->start();

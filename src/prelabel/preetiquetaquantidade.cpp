@@ -13,6 +13,7 @@
 #include "prelabel/pedidopreetiqueta.h"
 #include "prelabel/preetiqueta.h"
 #include "prelabel/prelabelgridlook.h"
+#include "prelabel/printerstatus.h"
 #include "prelabel/printorder.h"
 
 TF_PreEtiquetaQuantidade* F_PreEtiquetaQuantidade = nullptr;
@@ -157,6 +158,7 @@ void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {
                    {MsgDlgBtn::mbYes, MsgDlgBtn::mbNo}) != platform::ui::mrYes) {
         return;
     }
+    if (!preetiqueta::impressoraPronta(F_PreEtiqueta->portaImpressora())) return;
     // The order ends with the operator's message once every row's label has its outcome.
     printOrder_->start();
     const struct HandedOver {

@@ -259,6 +259,54 @@ TEST_F(PreEtiquetaProduto, ClosingWithLabelsGoingOutWaitsAndCancelTakesTheRestBa
     EXPECT_EQ(mensagens[1], QStringLiteral("Impressas %1 de 10 etiquetas.\rImpressão cancelada.").arg(received));
 }
 
+// A network printer is asked its status before anything is stored: one that says it
+// cannot print stops the order with one message; one that does not answer is printed to.
+TEST_F(PreEtiquetaProduto, APrinterThatCannotPrintStopsTheOrderBeforeAnythingIsStored) {
+    const struct {
+        const char* impressora;
+        QByteArray resposta;
+        const char* motivo;  // null: the order goes on
+    } casos[] = {
+        {"paused", testsupport::hostStatusReply(false, true, false), "pausada"},
+        {"paper out", testsupport::hostStatusReply(true, false, false), "sem papel"},
+        {"head open", testsupport::hostStatusReply(false, false, true), "cabeça aberta"},
+        {"paper out and paused", testsupport::hostStatusReply(true, true, false), "sem papel, pausada"},
+        {"ready", testsupport::hostStatusReply(false, false, false), nullptr},
+        {"does not answer", QByteArray(), nullptr},
+    };
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.impressora);
+        exec(QStringLiteral("delete from korva_pcp.pre_etiqueta"));
+        TcpListener impressora(0, TcpListener::Mode::Collect);
+        impressora.answerHostStatus(c.resposta);
+        const QString porta = QStringLiteral("tcp://127.0.0.1:") + QString::number(impressora.port());
+        abrir(kLinhaContagem);
+        main->ComboBox1->setCurrentText(porta);
+        marcar(QStringLiteral("P-KG"), 3);
+        mensagens.clear();
+        janela->B_Print->click();
+        esperarTrabalhadores();
+        const int esperadas = c.motivo ? 0 : 3;
+        EXPECT_EQ(impressora.waitForConnections(esperadas, std::chrono::seconds(c.motivo ? 1 : 30)).size(),
+                  size_t(esperadas));
+        EXPECT_GE(impressora.statusQueries(), 1u);
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")),
+                  QStringList{QString::number(esperadas)});
+        EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("IMPRESSAS")), QString::number(esperadas));
+        const QString fim = c.motivo ? QStringLiteral("A impressora %1 não pode imprimir: %2. Nenhuma etiqueta foi enviada.")
+                                           .arg(porta, QString::fromUtf8(c.motivo))
+                                     : kFinalizada;
+        EXPECT_EQ(mensagens, (QStringList{kPergunta, fim}));
+        janela->close();
+        main->hide();
+        FreeForm(main);
+        main = nullptr;
+        F_PreEtiqueta = nullptr;
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(PreEtiquetaProduto, NothingTickedOrNothingToMakePrintsNothing) {
     programa(kLinhaContagem, kProdutoKg, 1000, "P");
     programa(kLinhaContagem, kProdutoCx, 50, "C");

@@ -12,11 +12,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A ZPL printer's answer with the flags and counts given.
+// The answer with the flags and counts given, as the test printer sends it.
 QByteArray reply(const char* paperOut, const char* paused, const char* formats, const char* headOpen,
                  const char* remaining) {
-    return QByteArray("\x02") + "030," + paperOut + "," + paused + ",1218," + formats + ",0,0,0,000,0,0,0\x03\r\n" +
-           "\x02" + "001,0," + headOpen + ",0,1,2,6,0," + remaining + ",1,000\x03\r\n" + "\x02" + "1234,0\x03\r\n";
+    return testsupport::hostStatusReply(*paperOut == '1', *paused == '1', *headOpen == '1', QByteArray(formats).toInt(),
+                                        QByteArray(remaining).toInt());
 }
 
 std::string text(const std::optional<HostStatus>& s) {
