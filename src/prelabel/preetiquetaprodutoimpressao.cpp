@@ -29,10 +29,11 @@ void TF_PreEtiquetaProduto::imprimeEtiquetas() {
                                  {MsgDlgBtn::mbYes, MsgDlgBtn::mbNo}) != platform::ui::mrYes) {
         return;
     }
-    if (!preetiqueta::impressoraPronta(F_PreEtiqueta->portaImpressora())) return;
+    const QString porta = F_PreEtiqueta->portaImpressora();
+    if (!preetiqueta::impressoraPronta(porta)) return;
     // The order ends with the operator's message once every label has its outcome, also
     // when handing over stops half-way.
-    printOrder_->start();
+    printOrder_->start(porta);
     const struct HandedOver {
         preetiqueta::PrintOrder& order;
         ~HandedOver() { order.handedOver(std::uncaught_exceptions() == 0); }

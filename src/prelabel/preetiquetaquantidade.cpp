@@ -158,9 +158,10 @@ void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {
                    {MsgDlgBtn::mbYes, MsgDlgBtn::mbNo}) != platform::ui::mrYes) {
         return;
     }
-    if (!preetiqueta::impressoraPronta(F_PreEtiqueta->portaImpressora())) return;
+    const QString porta = F_PreEtiqueta->portaImpressora();
+    if (!preetiqueta::impressoraPronta(porta)) return;
     // The order ends with the operator's message once every row's label has its outcome.
-    printOrder_->start();
+    printOrder_->start(porta);
     const struct HandedOver {
         preetiqueta::PrintOrder& order;
         ~HandedOver() { order.handedOver(std::uncaught_exceptions() == 0); }

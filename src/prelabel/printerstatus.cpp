@@ -45,4 +45,13 @@ bool impressoraPronta(const QString& porta) {
     return false;
 }
 
+QString avisoPausaDuranteImpressao(const QString& porta) {
+    const std::optional<platform::print::HostStatus> status = platform::print::askHostStatus(porta, kStatusLimit);
+    if (!status || !status->paused) return {};
+    const int retidas = status->formatsWaiting + status->labelsRemaining;
+    return QStringLiteral("A impressora %1 está pausada: até %2 etiquetas podem não ter sido impressas.")
+        .arg(porta)
+        .arg(retidas);
+}
+
 }  // namespace preetiqueta

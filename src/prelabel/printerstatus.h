@@ -16,4 +16,8 @@ QString impedimentoImpressora(const platform::print::HostStatus& status);
 // is stored or sent. Other ports and printers that do not answer go on.
 bool impressoraPronta(const QString& porta);
 
+// After a print order: a network printer that paused during it holds labels it has not
+// printed; the operator's note says how many may be missing. Empty otherwise.
+QString avisoPausaDuranteImpressao(const QString& porta);
+
 }  // namespace preetiqueta
