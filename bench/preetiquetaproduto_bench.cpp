@@ -96,6 +96,8 @@ void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platfor
     double primeiro = 0, ultimo = 0, cliqueDevolvido = 0, parada = 0;
     for (auto _ : state) {
         testsupport::TcpListener printer;
+        // A ready printer answers the status asked before the order, as a real one does.
+        printer.answerHostStatus(testsupport::hostStatusReply(false, false, false));
         F_PreEtiqueta->ComboBox1->setCurrentText(QStringLiteral("tcp://127.0.0.1:") + QString::number(printer.port()));
         janela.btnatualizar->click();
         janela.MainTable.Locate(QStringLiteral("CODIGO_PRODUTO"), platform::Variant(alvo.produto));

@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 
+#include "printerstatus.h"
+
 namespace virtualprinter {
 
-// The answer to ~HS: three status strings, each framed by STX and ETX and ended by CR LF.
-// This printer is never out of paper, paused or open; the label length is in dots.
-QByteArray hostStatusReply(int labelLengthDots);
+// The answer to ~HS: three status strings, each framed by STX and ETX and ended by CR LF,
+// with the panel's conditions and the labels kept; the label length is in dots.
+QByteArray hostStatusReply(int labelLengthDots, const PrinterStatus& status);
 
 }  // namespace virtualprinter

@@ -25,12 +25,17 @@ void announce(quint16 port) {
     std::fflush(stdout);
 }
 
+void setConditions(PrinterListener& listener, const PrinterStatus& status) {
+    for (const PrinterCondition& condition : kPrinterConditions) listener.setCondition(condition.flag, status.*(condition.flag));
+}
+
 int runHeadless(int argc, char** argv, const PrinterOptions& options) {
     // Writing files needs no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     LabelFolder folder(options.outDir, options.dpi);
     PrinterListener listener(options.port, kDefaultLengthMm * dotsPerMm(options.dpi));
+    setConditions(listener, options.status);
     QObject::connect(&listener, &PrinterListener::labelReceived, &application, [&](const ReceivedLabel& label) {
         try {
             std::printf("%s\n", qPrintable(folder.write(label)));
@@ -47,7 +52,9 @@ int runHeadless(int argc, char** argv, const PrinterOptions& options) {
 int runWindow(int argc, char** argv, const PrinterOptions& options) {
     QApplication application(argc, argv);
     PrinterListener listener(options.port, kDefaultLengthMm * dotsPerMm(options.dpi));
+    setConditions(listener, options.status);
     PrinterWindow window(listener.port(), options.dpi);
+    window.showPanel(listener);
     platform::ui::setExceptionHook([&window](QObject*, const std::exception& error) {
         QMessageBox::warning(&window, QStringLiteral("Virtual label printer"), platform::messageOf(error));
     });

@@ -20,7 +20,8 @@ constexpr qint64 kSocketBuffer = 256 * 1024;
 class Connections : public QObject {
     Q_OBJECT
 public:
-    Connections(int labelLengthDots, std::atomic<qint64>& waiting) : labelLengthDots_(labelLengthDots), waiting_(waiting) {
+    Connections(int labelLengthDots, std::atomic<qint64>& waiting, const PrinterListener& printer)
+        : labelLengthDots_(labelLengthDots), waiting_(waiting), printer_(printer) {
         connect(&server_, &QTcpServer::newConnection, this, &Connections::accept);
     }
     // A socket still connected says `disconnected` as the server deletes it, when the
@@ -66,7 +67,7 @@ private:
         if (stream == streams_.end() || waiting_ > kMaxBytesWaiting) return;
         const LabelStream::Arrived arrived = stream->second.feed(socket->readAll());
         for (const StreamJob& job : arrived.jobs) emitJob(job, true);
-        for (int i = 0; i < arrived.statusQueries; ++i) socket->write(hostStatusReply(labelLengthDots_));
+        for (int i = 0; i < arrived.statusQueries; ++i) socket->write(hostStatusReply(labelLengthDots_, printer_.status()));
     }
 
     void finish(QTcpSocket* socket) {
@@ -90,13 +91,14 @@ private:
     QTcpServer server_{this};  // a child, so it moves to the thread with this object
     int labelLengthDots_;
     std::atomic<qint64>& waiting_;
+    const PrinterListener& printer_;
     std::map<QTcpSocket*, LabelStream> streams_;
 };
 
 }  // namespace internal
 
 PrinterListener::PrinterListener(quint16 port, int labelLengthDots, QObject* parent)
-    : QObject(parent), connections_(new internal::Connections(labelLengthDots, waiting_)) {
+    : QObject(parent), connections_(new internal::Connections(labelLengthDots, waiting_, *this)) {
     qRegisterMetaType<ReceivedLabel>();
     connections_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, connections_, &QObject::deleteLater);
@@ -122,8 +124,43 @@ PrinterListener::~PrinterListener() {
     thread_.wait();
 }
 
+PrinterStatus PrinterListener::status() const {
+    const std::lock_guard lock(statusMutex_);
+    return status_;
+}
+
+void PrinterListener::setCondition(bool PrinterStatus::*condition, bool on) {
+    std::vector<ReceivedLabel> released;
+    {
+        const std::lock_guard lock(statusMutex_);
+        status_.*condition = on;
+        if (status_.canPrint()) {
+            released.swap(kept_);
+            status_.labelsWaiting = 0;
+        }
+    }
+    for (const ReceivedLabel& label : released) {
+        emit labelReceived(label);
+        handled(label);
+    }
+}
+
 void PrinterListener::deliver(const ReceivedLabel& label) {
+    {
+        // A kept label stays counted as waiting: a printer holding too much stops reading,
+        // as a full buffer does.
+        const std::lock_guard lock(statusMutex_);
+        if (!status_.canPrint()) {
+            kept_.push_back(label);
+            status_.labelsWaiting = int(kept_.size());
+            return;
+        }
+    }
     emit labelReceived(label);
+    handled(label);
+}
+
+void PrinterListener::handled(const ReceivedLabel& label) {
     const qint64 before = waiting_.fetch_sub(label.zpl.size());
     if (before > kMaxBytesWaiting && before - label.zpl.size() <= kMaxBytesWaiting) {
         QMetaObject::invokeMethod(connections_, &internal::Connections::resume, Qt::QueuedConnection);

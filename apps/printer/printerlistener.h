@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QThread>
 #include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "printerstatus.h"
 
 #include "receivedlabel.h"
 
@@ -27,6 +31,11 @@ public:
 
     quint16 port() const { return port_; }
 
+    // The panel: ~HS answers with it. While the printer cannot print, the labels it
+    // receives are kept (and counted as waiting); they come out once it can again.
+    PrinterStatus status() const;
+    void setCondition(bool PrinterStatus::*condition, bool on);
+
 signals:
     // Each job (a format, or a download sent outside one) in arrival order, on the thread
     // that made the listener. A job counts as handled when the connected slots return.
@@ -34,11 +43,15 @@ signals:
 
 private:
     void deliver(const virtualprinter::ReceivedLabel& label);
+    void handled(const virtualprinter::ReceivedLabel& label);
 
     QThread thread_;
     internal::Connections* connections_;
     std::atomic<qint64> waiting_{0};
     quint16 port_ = 0;
+    mutable std::mutex statusMutex_;
+    PrinterStatus status_;
+    std::vector<ReceivedLabel> kept_;
 };
 
 }  // namespace virtualprinter

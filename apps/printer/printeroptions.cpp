@@ -29,7 +29,12 @@ PrinterOptions readPrinterOptions(const QStringList& arguments) {
     const QCommandLineOption out(QStringLiteral("out"),
                                  QStringLiteral("Write each label as NNNN.png and NNNN.zpl into the folder, without a window."),
                                  QStringLiteral("folder"));
-    parser.addOptions({port, dpi, out});
+    const QCommandLineOption status(
+        QStringLiteral("status"),
+        QStringLiteral("Start paused, out of paper or with the head open (paused, paper-out, head-open; repeat for\n"
+                       "more): ~HS reports it and labels are kept until the window's panel clears it."),
+        QStringLiteral("condition"));
+    parser.addOptions({port, dpi, out, status});
     if (!parser.parse(arguments)) fail(parser.errorText());
     if (parser.isSet(help)) {
         std::printf("%s", qPrintable(parser.helpText()));
@@ -45,5 +50,10 @@ PrinterOptions readPrinterOptions(const QStringList& arguments) {
     options.dpi = parser.value(dpi).toInt(&ok);
     if (!ok || !virtualprinter::isPrinterResolution(options.dpi)) fail(QStringLiteral("--dpi takes 203, 300 or 600"));
     options.outDir = parser.value(out);
+    for (const QString& name : parser.values(status)) {
+        const auto condition = virtualprinter::printerCondition(name);
+        if (!condition) fail(QStringLiteral("--status takes paused, paper-out or head-open"));
+        options.status.*(condition->flag) = true;
+    }
     return options;
 }

@@ -13,6 +13,7 @@
 
 #include "labelimage.h"
 #include "labelview.h"
+#include "printerlistener.h"
 #include "platform/ui/guard.h"
 
 using platform::ui::connectGuarded;
@@ -55,6 +56,19 @@ PrinterWindow::PrinterWindow(quint16 port, int dpi, QWidget* parent)
     connectGuarded(list_, &QListWidget::currentRowChanged, this, [this](int row) { select(row); });
     resize(QSize(1280, 800).boundedTo(screen()->availableGeometry().size()));
     updateStatus();
+}
+
+void PrinterWindow::showPanel(PrinterListener& listener) {
+    QToolBar* panel = addToolBar(QStringLiteral("Panel"));
+    const PrinterStatus status = listener.status();
+    for (const PrinterCondition& condition : kPrinterConditions) {
+        QAction* toggle = panel->addAction(QString::fromLatin1(condition.caption));
+        toggle->setObjectName(QString::fromLatin1(condition.name));
+        toggle->setCheckable(true);
+        toggle->setChecked(status.*(condition.flag));
+        connectGuarded(toggle, &QAction::toggled, this,
+                       [&listener, flag = condition.flag](bool on) { listener.setCondition(flag, on); });
+    }
 }
 
 void PrinterWindow::addLabel(const ReceivedLabel& label) {

@@ -5,6 +5,9 @@
 #include "labelhistory.h"
 
 class LabelView;
+namespace virtualprinter {
+class PrinterListener;
+}
 class QListWidget;
 class QPlainTextEdit;
 
@@ -17,6 +20,8 @@ public:
     PrinterWindow(quint16 port, int dpi, QWidget* parent = nullptr);
 
     void addLabel(const virtualprinter::ReceivedLabel& label);
+    // The panel's toggles (paused, paper out, head open) for the printer's listener.
+    void showPanel(virtualprinter::PrinterListener& listener);
 
 private:
     void select(int row);

@@ -15,6 +15,7 @@
 #include "prelabel/preetiqueta.h"
 #include "prelabel/preetiquetaproduto.h"
 #include "prelabel/preetiquetaprodutostatements.h"
+#include "prelabel/printerstatus.h"
 #include "prelabel/printorder.h"
 
 using platform::Variant;
@@ -28,9 +29,11 @@ void TF_PreEtiquetaProduto::imprimeEtiquetas() {
                                  {MsgDlgBtn::mbYes, MsgDlgBtn::mbNo}) != platform::ui::mrYes) {
         return;
     }
+    const QString porta = F_PreEtiqueta->portaImpressora();
+    if (!preetiqueta::impressoraPronta(porta)) return;
     // The order ends with the operator's message once every label has its outcome, also
     // when handing over stops half-way.
-    printOrder_->start();
+    printOrder_->start(porta);
     const struct HandedOver {
         preetiqueta::PrintOrder& order;
         ~HandedOver() { order.handedOver(std::uncaught_exceptions() == 0); }

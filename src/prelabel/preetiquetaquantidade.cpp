@@ -14,6 +14,7 @@
 #include "prelabel/pedidopreetiqueta.h"
 #include "prelabel/preetiqueta.h"
 #include "prelabel/prelabelgridlook.h"
+#include "prelabel/printerstatus.h"
 #include "prelabel/printorder.h"
 
 TF_PreEtiquetaQuantidade* F_PreEtiquetaQuantidade = nullptr;
@@ -171,8 +172,10 @@ void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {
                    {MsgDlgBtn::mbYes, MsgDlgBtn::mbNo}) != platform::ui::mrYes) {
         return;
     }
+    const QString porta = F_PreEtiqueta->portaImpressora();
+    if (!preetiqueta::impressoraPronta(porta)) return;
     // The order ends with the operator's message once every row's label has its outcome.
-    printOrder_->start();
+    printOrder_->start(porta);
     const struct HandedOver {
         preetiqueta::PrintOrder& order;
         ~HandedOver() { order.handedOver(std::uncaught_exceptions() == 0); }

@@ -16,6 +16,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modal.h"
+#include "prelabel/printerstatus.h"
 
 namespace preetiqueta {
 
@@ -86,7 +87,8 @@ void waitForPrintOrders() {
     }
 }
 
-PrintRun& PrintOrder::start() {
+PrintRun& PrintOrder::start(const QString& porta) {
+    porta_ = porta;
     busy_.emplace();
     progress_->setText(QString());
     progress_->show();
@@ -108,8 +110,13 @@ void PrintOrder::finished(const PrintRun::Summary& summary) {
     busy_.reset();
     progress_->hide();
     if (summary.total == 0 && !tellIfEmpty_) return;
+    PrintRun::Summary told = summary;
+    // A printer that paused during the order holds labels it took and has not printed.
+    const QString pausa = summary.sent > 0 ? avisoPausaDuranteImpressao(porta_) : QString();
+    if (!pausa.isEmpty()) told.notices << pausa;
     const bool failed = summary.sent < summary.total;
-    MessageDlg(printOrderMessage(summary), failed ? MsgDlgType::mtError : MsgDlgType::mtCustom, {MsgDlgBtn::mbOK});
+    const MsgDlgType type = failed ? MsgDlgType::mtError : pausa.isEmpty() ? MsgDlgType::mtCustom : MsgDlgType::mtWarning;
+    MessageDlg(printOrderMessage(told), type, {MsgDlgBtn::mbOK});
 }
 
 void PrintOrder::waitForLabels() {

@@ -25,8 +25,9 @@ public:
     PrintOrder(const PrintOrder&) = delete;
     PrintOrder& operator=(const PrintOrder&) = delete;
 
-    // Starts a new order (an earlier one still going keeps reporting on its own).
-    PrintRun& start();
+    // Starts a new order to the printer of `porta` (an earlier one still going keeps
+    // reporting on its own).
+    PrintRun& start(const QString& porta);
     // Ends the handing over of the order just started. An order that handed over nothing
     // says "Impressão finalizada" only when `tellIfEmpty` (its window did not stop
     // half-way with a message of its own).
@@ -45,6 +46,7 @@ private:
     QWidget* window_;
     QLabel* progress_;
     std::shared_ptr<PrintRun> run_;
+    QString porta_;
     std::optional<platform::ui::WaitCursor> busy_;
     bool tellIfEmpty_ = true;
 };

@@ -22,6 +22,7 @@
 #include "prelabel/preetiqueta.h"
 #include "prelabel/preetiquetaproduto.h"
 #include "prelabel/preetiquetaquantidade.h"
+#include "printerlistener.h"
 #include "produtofixture.h"
 #include "support/gridcells.h"
 #include "support/qstringprinter.h"
@@ -264,6 +265,82 @@ TEST_F(PreEtiquetaProduto, ClosingWithLabelsGoingOutWaitsAndCancelTakesTheRestBa
               QStringList{QString::number(received)});
     ASSERT_EQ(mensagens.size(), 2);
     EXPECT_EQ(mensagens[1], QStringLiteral("Impressas %1 de 10 etiquetas.\rImpressão cancelada.").arg(received));
+}
+
+// A network printer is asked its status before anything is stored: one that says it
+// cannot print stops the order with one message; one that does not answer is printed to.
+TEST_F(PreEtiquetaProduto, APrinterThatCannotPrintStopsTheOrderBeforeAnythingIsStored) {
+    const struct {
+        const char* impressora;
+        QByteArray resposta;
+        const char* motivo;  // null: the order goes on
+    } casos[] = {
+        {"paused", testsupport::hostStatusReply(false, true, false), "pausada"},
+        {"paper out", testsupport::hostStatusReply(true, false, false), "sem papel"},
+        {"head open", testsupport::hostStatusReply(false, false, true), "cabeça aberta"},
+        {"paper out and paused", testsupport::hostStatusReply(true, true, false), "sem papel, pausada"},
+        {"ready", testsupport::hostStatusReply(false, false, false), nullptr},
+        {"does not answer", QByteArray(), nullptr},
+    };
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.impressora);
+        exec(QStringLiteral("delete from korva_pcp.pre_etiqueta"));
+        TcpListener impressora(0, TcpListener::Mode::Collect);
+        impressora.answerHostStatus(c.resposta);
+        const QString porta = QStringLiteral("tcp://127.0.0.1:") + QString::number(impressora.port());
+        imprimirEm(porta, 3);
+        const int esperadas = c.motivo ? 0 : 3;
+        EXPECT_EQ(impressora.waitForConnections(esperadas, std::chrono::seconds(c.motivo ? 1 : 30)).size(),
+                  size_t(esperadas));
+        EXPECT_GE(impressora.statusQueries(), 1u);
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")),
+                  QStringList{QString::number(esperadas)});
+        EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("IMPRESSAS")), QString::number(esperadas));
+        const QString fim = c.motivo ? QStringLiteral("A impressora %1 não pode imprimir: %2. Nenhuma etiqueta foi enviada.")
+                                           .arg(porta, QString::fromUtf8(c.motivo))
+                                     : kFinalizada;
+        EXPECT_EQ(mensagens, (QStringList{kPergunta, fim}));
+        fechar();
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+// The virtual label printer itself: paused before the order, nothing is stored or sent;
+// paused after its first label, it keeps the rest unprinted and the operator is told how
+// many may be missing.
+TEST_F(PreEtiquetaProduto, TheVirtualPrinterPausedBeforeOrDuringAnOrderIsReported) {
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    for (const bool antes : {true, false}) {
+        SCOPED_TRACE(antes ? "paused before" : "paused after the first label");
+        exec(QStringLiteral("delete from korva_pcp.pre_etiqueta"));
+        virtualprinter::PrinterListener impressora(0, 1200);
+        int impressas = 0;
+        QObject::connect(&impressora, &virtualprinter::PrinterListener::labelReceived, [&](const auto&) {
+            ++impressas;
+            impressora.setCondition(&virtualprinter::PrinterStatus::paused, true);
+        });
+        impressora.setCondition(&virtualprinter::PrinterStatus::paused, antes);
+        const QString porta = QStringLiteral("tcp://127.0.0.1:") + QString::number(impressora.port());
+        imprimirEm(porta, 5);
+        const QString armazenadas = rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")).value(0);
+        ASSERT_EQ(mensagens.size(), 2);
+        if (antes) {
+            EXPECT_EQ(armazenadas, QStringLiteral("0"));
+            EXPECT_EQ(impressas, 0);
+            EXPECT_EQ(mensagens[1],
+                      QStringLiteral("A impressora %1 não pode imprimir: pausada. Nenhuma etiqueta foi enviada.").arg(porta));
+        } else {
+            // The printer took every label: all stay stored, one came out.
+            EXPECT_EQ(armazenadas, QStringLiteral("5"));
+            EXPECT_EQ(impressas, 1);
+            const QString aviso = kFinalizada + QStringLiteral("\rA impressora %1 está pausada: até ").arg(porta);
+            EXPECT_TRUE(mensagens[1].startsWith(aviso)) << mensagens[1].toStdString();
+            EXPECT_TRUE(mensagens[1].endsWith(QStringLiteral(" etiquetas podem não ter sido impressas.")));
+            EXPECT_NE(mensagens[1].mid(aviso.size(), 2), QStringLiteral("0 "));
+        }
+        fechar();
+    }
 }
 
 TEST_F(PreEtiquetaProduto, NothingTickedOrNothingToMakePrintsNothing) {

@@ -198,6 +198,19 @@ TEST_F(QuantityWindow, RowsWhoseLabelsDidNotGoOutReadFailedAndTheRunSaysSoOnce) 
                                             QStringLiteral(" da impressora !")}));
 }
 
+TEST_F(QuantityWindow, APrinterWithItsHeadOpenStopsTheOrderAndTheRowsStayUnsent) {
+    printer.answerHostStatus(testsupport::hostStatusReply(false, false, true));
+    typeRows({{12, 30}, {6, 20}});
+    quantity().B_Print->click();
+    waitForWorkers();
+    EXPECT_EQ(statuses(), (QStringList{QStringLiteral("Não enviado"), QStringLiteral("Não enviado")}));
+    EXPECT_TRUE(labels(0).isEmpty());
+    EXPECT_EQ(printer.statusQueries(), 1u);
+    EXPECT_EQ(shown, (QStringList{kAsk, QStringLiteral("A impressora tcp://127.0.0.1:%1 não pode imprimir: cabeça "
+                                                       "aberta. Nenhuma etiqueta foi enviada.")
+                                            .arg(printer.port())}));
+}
+
 TEST_F(QuantityWindow, NoAnswerNoPrinting) {
     typeRows({{12, 30}});
     answerWith(platform::ui::mrNo);

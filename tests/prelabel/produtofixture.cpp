@@ -140,6 +140,23 @@ void ProdutoFixture::abrir(double linha, const QString& margem) {
     janela->btnatualizar->click();
 }
 
+void ProdutoFixture::imprimirEm(const QString& porta, int etiquetas) {
+    abrir(kLinhaContagem);
+    main->ComboBox1->setCurrentText(porta);
+    marcar(QStringLiteral("P-KG"), etiquetas);
+    mensagens.clear();
+    janela->B_Print->click();
+    esperarTrabalhadores();
+}
+
+void ProdutoFixture::fechar() {
+    janela->close();
+    main->hide();
+    FreeForm(main);
+    main = nullptr;
+    F_PreEtiqueta = nullptr;
+}
+
 void ProdutoFixture::marcar(const QString& codigoProduto, const QVariant& gerar) {
     platform::ui::DataGrid& grid = *janela->cxGrid1DBTableView1;
     const int row = linhaDaGrade(grid, codigoProduto);

@@ -41,6 +41,11 @@ protected:
     // Opens the main window on the line and the by-product window over it, and
     // refreshes the product list with the margin.
     void abrir(double linha, const QString& margem = QStringLiteral("10"));
+    // Opens the count line's window on `porta`, ticks P-KG with `etiquetas` and presses
+    // "&Imprimir" (answered Yes); waits for the workers. The messages start afresh.
+    void imprimirEm(const QString& porta, int etiquetas);
+    // Closes the by-product window and frees the main window, as the operator leaving.
+    void fechar();
     // Ticks the product's row and sets its "Gerar" through the grid's cells.
     void marcar(const QString& codigoProduto, const QVariant& gerar = {});
     // Presses "&Imprimir", answering the question with Yes, and waits for the printer.

@@ -1,5 +1,6 @@
 #include "support/tcplistener.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,6 +11,21 @@
 #include <unistd.h>
 
 namespace testsupport {
+
+namespace {
+
+// A status query is no label: it is kept out of what the printer received.
+bool isStatusQuery(const QByteArray& bytes) { return bytes == "~HS"; }
+
+}  // namespace
+
+QByteArray hostStatusReply(bool paperOut, bool paused, bool headOpen, int formatsWaiting, int labelsRemaining) {
+    const auto flag = [](bool on) { return QByteArray(on ? "1" : "0"); };
+    return "\x02" "030," + flag(paperOut) + "," + flag(paused) + ",1218," +
+           QByteArray::number(formatsWaiting).rightJustified(3, '0') + ",0,0,0,000,0,0,0\x03\r\n" +
+           "\x02" "001,0," + flag(headOpen) + ",0,1,2,6,0," + QByteArray::number(labelsRemaining).rightJustified(8, '0') +
+           ",1,000\x03\r\n" + "\x02" "1234,0\x03\r\n";
+}
 
 TcpListener::TcpListener(quint16 port, Mode mode) : mode_(mode) {
     listening_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -52,7 +68,7 @@ void TcpListener::run() {
         {
             const std::lock_guard lock(mutex_);
             // A printer that refuses further connections no longer listens.
-            if (connections_.size() < acceptLimit_)
+            if (labelConnections() < acceptLimit_)
                 watched[1].fd = listening_;
             for (size_t i = 0; i < connections_.size(); ++i) {
                 if (!connections_[i].ended && mode_ != Mode::NeverRead) {
@@ -98,13 +114,18 @@ void TcpListener::acceptOne() {
     } else {
         connections_.push_back({socket, {}, false});
     }
-    if (connections_.size() >= acceptLimit_)
+    if (labelConnections() >= acceptLimit_)
         ::shutdown(listening_, SHUT_RDWR);
 }
 
 void TcpListener::refuseAfter(size_t count) {
     const std::lock_guard lock(mutex_);
     acceptLimit_ = count;
+}
+
+void TcpListener::answerHostStatus(const QByteArray& reply) {
+    const std::lock_guard lock(mutex_);
+    statusReply_ = reply;
 }
 
 void TcpListener::readFrom(Connection& connection) {
@@ -115,6 +136,10 @@ void TcpListener::readFrom(Connection& connection) {
     const ssize_t got = ::read(connection.socket, buffer, wanted);
     if (got > 0)
         connection.bytes.append(buffer, got);
+    if (!connection.answered && !statusReply_.isEmpty() && connection.bytes.contains("~HS")) {
+        connection.answered = true;
+        [[maybe_unused]] const auto sent = ::write(connection.socket, statusReply_.constData(), statusReply_.size());
+    }
     if (got > 0 && (mode_ == Mode::Collect || mode_ == Mode::KeepOpen || mode_ == Mode::Crawl))
         return;
     if (got > 0 && mode_ == Mode::CutShort && connection.bytes.size() < kCutShortBytes)
@@ -142,13 +167,13 @@ std::vector<QByteArray> TcpListener::waitForConnections(size_t count, std::chron
     const auto endedCount = [this] {
         size_t ended = 0;
         for (const Connection& connection : connections_)
-            ended += connection.ended ? 1 : 0;
+            ended += connection.ended && !isStatusQuery(connection.bytes) ? 1 : 0;
         return ended;
     };
     changed_.wait_for(lock, limit, [&] { return endedCount() >= count; });
     std::vector<QByteArray> result;
     for (const Connection& connection : connections_) {
-        if (connection.ended)
+        if (connection.ended && !isStatusQuery(connection.bytes))
             result.push_back(connection.bytes);
     }
     return result;
@@ -158,20 +183,33 @@ QByteArray TcpListener::waitForBytes(qsizetype size, std::chrono::milliseconds l
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, limit, [&] { return totalBytes() >= size; });
     QByteArray all;
-    for (const Connection& connection : connections_)
-        all += connection.bytes;
+    for (const Connection& connection : connections_) {
+        if (!isStatusQuery(connection.bytes))
+            all += connection.bytes;
+    }
     return all;
 }
 
 size_t TcpListener::connectionCount() const {
     const std::lock_guard lock(mutex_);
-    return connections_.size();
+    return labelConnections();
+}
+
+size_t TcpListener::labelConnections() const {
+    return std::count_if(connections_.begin(), connections_.end(),
+                         [](const Connection& connection) { return !isStatusQuery(connection.bytes); });
+}
+
+size_t TcpListener::statusQueries() const {
+    const std::lock_guard lock(mutex_);
+    return std::count_if(connections_.begin(), connections_.end(),
+                         [](const Connection& connection) { return isStatusQuery(connection.bytes); });
 }
 
 qsizetype TcpListener::totalBytes() const {
     qsizetype total = 0;
     for (const Connection& connection : connections_)
-        total += connection.bytes.size();
+        total += isStatusQuery(connection.bytes) ? 0 : connection.bytes.size();
     return total;
 }
 

@@ -10,6 +10,9 @@
 
 namespace testsupport {
 
+// A ZPL printer's answer to ~HS with the flags and counts given.
+QByteArray hostStatusReply(bool paperOut, bool paused, bool headOpen, int formatsWaiting = 0, int labelsRemaining = 0);
+
 // A printer on 127.0.0.1: accepts connections on its own thread and keeps the bytes each
 // one sent. A connection ends when the peer closes it.
 class TcpListener {
@@ -41,26 +44,36 @@ public:
     // Waits until `size` bytes have arrived over all connections or `limit` has passed;
     // returns everything received, connection after connection.
     QByteArray waitForBytes(qsizetype size, std::chrono::milliseconds limit = std::chrono::seconds(30));
-    // Connections accepted so far, ended or not.
+    // Connections accepted so far, ended or not, status queries (~HS alone) left out:
+    // like the bytes and connections above, they count labels only.
     size_t connectionCount() const;
-    // After `count` accepted connections the printer refuses further ones.
+    // Status queries received so far.
+    size_t statusQueries() const;
+    // After `count` accepted connections (status queries left out) the printer refuses
+    // further ones.
     void refuseAfter(size_t count);
+    // A connection that sends the host status query (~HS) gets `reply` back, as a printer
+    // answering it; empty: the query goes unanswered, as with a printer that ignores it.
+    void answerHostStatus(const QByteArray& reply);
 
 private:
     struct Connection {
         int socket;
         QByteArray bytes;
         bool ended = false;
+        bool answered = false;
     };
 
     void run();
     void acceptOne();
     void readFrom(Connection& connection);
     qsizetype totalBytes() const;
+    size_t labelConnections() const;
 
     Mode mode_;
     int listening_ = -1;
     size_t acceptLimit_ = SIZE_MAX;
+    QByteArray statusReply_;
     int wakeUp_ = -1;
     quint16 port_ = 0;
     mutable std::mutex mutex_;

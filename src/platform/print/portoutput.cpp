@@ -12,7 +12,16 @@ namespace {
 
 const QString kTcpScheme = QStringLiteral("tcp://");
 
-std::unique_ptr<Output> tcpOutput(const QString& name, const PortSettings& settings) {
+}  // namespace
+
+std::unique_ptr<TcpOutput> networkPrinter(const QString& name, std::chrono::milliseconds limit) {
+    return networkPrinter(name, limit, limit);
+}
+
+std::unique_ptr<TcpOutput> networkPrinter(const QString& name, std::chrono::milliseconds connectTimeout,
+                                          std::chrono::milliseconds writeTimeout) {
+    if (!name.startsWith(kTcpScheme, Qt::CaseInsensitive))
+        return nullptr;
     const QUrl address(name, QUrl::StrictMode);
     const int port = address.port();
     const bool wellFormed = address.isValid() && !address.host().isEmpty() && port > 0 &&
@@ -20,16 +29,13 @@ std::unique_ptr<Output> tcpOutput(const QString& name, const PortSettings& setti
                             !address.hasQuery() && !address.hasFragment() && address.userInfo().isEmpty();
     if (!wellFormed)
         return nullptr;
-    return std::make_unique<TcpOutput>(address.host(), static_cast<quint16>(port), settings.connectTimeout,
-                                       settings.writeTimeout);
+    return std::make_unique<TcpOutput>(address.host(), static_cast<quint16>(port), connectTimeout, writeTimeout);
 }
-
-}  // namespace
 
 std::unique_ptr<Output> portOutput(const QString& name) {
     const PortSettings settings = PortSettings::load();
     if (name.startsWith(kTcpScheme, Qt::CaseInsensitive))
-        return tcpOutput(name, settings);
+        return networkPrinter(name, settings.connectTimeout, settings.writeTimeout);
     if (const auto device = settings.deviceFor(name))
         return std::make_unique<FileOutput>(*device, FileOutput::Kind::Device, settings.deviceWriteTimeout);
     return std::make_unique<FileOutput>(name, FileOutput::Kind::File, settings.deviceWriteTimeout);

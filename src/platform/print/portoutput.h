@@ -3,6 +3,7 @@
 #include "platform/print/output.h"
 
 #include <QString>
+#include <chrono>
 #include <memory>
 
 namespace platform::print {
@@ -12,6 +13,13 @@ namespace platform::print {
 // printer; any other name is a file, created or emptied.
 // Null when the name cannot be turned into an output (a malformed tcp address).
 std::unique_ptr<Output> portOutput(const QString& name);
+
+class TcpOutput;
+// The network printer of a well-formed "tcp://host:port" name, null for any other name;
+// `limit` bounds connecting and writing alike.
+std::unique_ptr<TcpOutput> networkPrinter(const QString& name, std::chrono::milliseconds limit);
+std::unique_ptr<TcpOutput> networkPrinter(const QString& name, std::chrono::milliseconds connectTimeout,
+                                          std::chrono::milliseconds writeTimeout);
 
 // The print-text channel of `printer`: each written line is drawn as a line of text on
 // the job's pages with the printer's default font. Needs the application object;

@@ -103,6 +103,22 @@ bool TcpOutput::write(const QByteArray& data) {
     return written_;
 }
 
+QByteArray TcpOutput::answer(const std::function<bool(const QByteArray&)>& whole, milliseconds limit) {
+    QByteArray got;
+    const auto deadline = Clock::now() + limit;
+    char buffer[1024];
+    while (socket_.valid() && !whole(got)) {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+        if (left <= milliseconds::zero() || pollFor(socket_.get(), POLLIN, left) <= 0)
+            break;
+        const ssize_t read = readSome(socket_.get(), buffer, sizeof buffer);
+        if (read <= 0)
+            break;
+        got.append(buffer, read);
+    }
+    return got;
+}
+
 bool TcpOutput::close() {
     // After a failed write the label is lost already; closing only ends the connection.
     const bool delivered = !written_ || confirmDelivery(socket_.get(), std::min(kSettle, connectTimeout_), writeTimeout_);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
 
 namespace platform::print {
 
@@ -20,6 +21,9 @@ public:
     bool open() override;
     bool write(const QByteArray& data) override;
     bool close() override;
+    // After a write: what the printer answers, read until `whole` says it is complete or
+    // `limit` has passed (then what came so far).
+    QByteArray answer(const std::function<bool(const QByteArray&)>& whole, std::chrono::milliseconds limit);
 
 private:
     QString host_;

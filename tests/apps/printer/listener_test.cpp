@@ -142,6 +142,43 @@ TEST_F(Printer, AnswersHostStatusWithThreeStringsAllClear) {
     sender.finish();
 }
 
+// The panel's conditions: ~HS reports each one with the labels kept meanwhile, and the
+// kept labels come out, in order, once the printer can print again.
+TEST_F(Printer, ACleanPanelPrintsWhatAPausedOpenOrEmptyPrinterKept) {
+    const struct {
+        bool virtualprinter::PrinterStatus::*condition;
+        int string;  // of the ~HS answer
+        int field;
+    } cases[] = {
+        {&virtualprinter::PrinterStatus::paused, 0, 2},
+        {&virtualprinter::PrinterStatus::paperOut, 0, 1},
+        {&virtualprinter::PrinterStatus::headOpen, 1, 2},
+    };
+    for (const auto& c : cases) {
+        received.clear();
+        listener.setCondition(c.condition, true);
+        Sender sender(listener.port());
+        ASSERT_TRUE(sender.send("^XA^FDUM^FS^XZ\r\n^XA^FDDOIS^FS^XZ\r\n"));
+        QElapsedTimer clock;
+        clock.start();
+        while (listener.status().labelsWaiting < 2 && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(sender.send("~HS"));
+        const QList<QByteArray> strings = sender.read(32 + 32 + 6 + 3 * 4).split('\n');
+        ASSERT_EQ(strings.size(), 4);
+        const QList<QByteArray> first = strings[0].mid(1).split(',');
+        const QList<QByteArray> fields = strings[c.string].mid(1).split(',');
+        EXPECT_EQ(fields[c.field], "1");
+        EXPECT_EQ(first[4], "002");  // formats waiting
+        sender.finish();
+        EXPECT_TRUE(received.empty());
+        listener.setCondition(c.condition, false);
+        ASSERT_TRUE(waitForLabels(2));
+        EXPECT_EQ(formats(), (std::vector<QByteArray>{"^XA^FDUM^FS^XZ", "^XA^FDDOIS^FS^XZ"}));
+        EXPECT_EQ(listener.status().labelsWaiting, 0);
+    }
+}
+
 TEST_F(Printer, KeepsAFormatItsSenderCutShortAsIncomplete) {
     Sender sender(listener.port());
     ASSERT_TRUE(sender.send("^XA^FDUM^FS^XZ^XA^FDMEIO"));
