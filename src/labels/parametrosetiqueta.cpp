@@ -89,13 +89,16 @@ bool TParametrosEtiquetaList::ImprimirLayout(const QString& APorta, const QStrin
         falha(QStringLiteral("O campo Comando SQL do Layout Etiqueta ("), id, QStringLiteral(") está vazio. Por favor verifique."));
     }
     const Resolucao* r = resolucao(codigo);
-    QString programa;
-    if (r) {
-        programa = layout.FieldByName(QLatin1String(r->coluna)).AsString();
-        if (platform::trimBlanks(programa).isEmpty()) {
-            falha(QStringLiteral("O campo Código ZPL ") + QLatin1String(r->nome) + QStringLiteral(" do Layout Etiqueta ("),
-                  id, QStringLiteral(") está vazio. Por favor verifique."));
-        }
+    // Without a known resolution there is no program: every box would be stored with no
+    // label printed.
+    if (!r) {
+        falha(QStringLiteral("Resolução da impressora (") + codigo + QStringLiteral(") desconhecida para o Layout Etiqueta ("),
+              id, QStringLiteral("). Por favor verifique."));
+    }
+    const QString programa = layout.FieldByName(QLatin1String(r->coluna)).AsString();
+    if (platform::trimBlanks(programa).isEmpty()) {
+        falha(QStringLiteral("O campo Código ZPL ") + QLatin1String(r->nome) + QStringLiteral(" do Layout Etiqueta ("), id,
+              QStringLiteral(") está vazio. Por favor verifique."));
     }
     layout.Close();
 
@@ -119,6 +122,14 @@ bool TParametrosEtiquetaList::ImprimirLayout(const QString& APorta, const QStrin
         }
     }
     dados.Open();
+    // No row means no label: the caller must take the box back, not keep it as printed.
+    if (dados.IsEmpty()) {
+        QString parametros;
+        for (const platform::db::Param& p : dados.Params()) parametros += p.Name() + QStringLiteral(" = ") + p.Value().toText() + QLatin1Char('\r');
+        falha(QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout ("), id,
+              QStringLiteral(") ! Parametros: ") + parametros + QStringLiteral("Total parametros: ") +
+                  QString::number(dados.Params().Count()));
+    }
     QString stampFailure;
     for (dados.First(); !dados.Eof(); dados.Next()) {
         EnviaDadosImpressora(fillPlaceholders(programa, dados), APorta);

@@ -108,6 +108,31 @@ TEST_P(LabelOfABox, IsKeptExactlyWhenItsLabelWentOut) {
     }
 }
 
+TEST_P(LabelOfABox, IsTakenBackWhenTheLayoutsDataFindsNoRow) {
+    constexpr double kEmptyLayout = 962;
+    base.addLayout(kEmptyLayout, QStringLiteral("select texto TEXTO from korva_ven.rotulo_teste where 1 = 0"),
+                   QStringLiteral("<<TEXTO>>"));
+    TcpListener printer;
+    TEtiqueta e;
+    e.geraLoteEntrada = true;
+    e.numeroCaixa = QStringLiteral("CX-VAZIO");
+    e.sequencialProduto = hostdb::demo::kProductPicanha;
+    e.idLinhaProducao = hostdb::demo::kLineConveyor;
+    e.idLayoutImpressao = kEmptyLayout;
+    e.portaImpressora = QStringLiteral("tcp://127.0.0.1:%1").arg(printer.port());
+    TGeraEtiquetaTesteira worker(e, false);
+    worker.validouEtq = true;
+    worker.GravarLoteEntrada();
+    EXPECT_FALSE(worker.ImprimirEtiqueta(false));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from korva_pcp.lote_entrada where numero_caixa = 'CX-VAZIO'")), 0);
+    const auto reasons = base.exec(QStringLiteral("select motivo from korva_pcp.lote_entrada_nao_impressa")).rows;
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_EQ(reasons[0][0].toText(), QStringLiteral("04-Falha na impressão"));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (962)")));
+    EXPECT_EQ(printer.connectionCount(), 0u);
+}
+
 PRELABEL_ON_EACH_ENGINE(LabelOfABox);
 
 }  // namespace

@@ -135,14 +135,19 @@ TEST_P(ImprimirLayout, TheStationsResolutionChoosesTheProgram) {
     EXPECT_EQ(labels[2], QByteArray("^XA600^XZ\r\n"));
 }
 
-TEST_P(ImprimirLayout, AnUnknownResolutionPrintsNothingButStampsEachRow) {
+TEST_P(ImprimirLayout, AnUnknownResolutionIsRefusedBeforeAnythingIsStamped) {
     base.addLayout(4, QStringLiteral("select 1 A from dual union all select 2 from dual"), QStringLiteral("^XA^XZ"));
-    for (const Variant& code : {Variant("7"), Variant::null()}) {
-        base.setStationResolution(code);
-        const double before = base.stamps(4);
-        EXPECT_TRUE(list.ImprimirLayout(porta(printer), {}, 4, {}));
-        EXPECT_EQ(base.stamps(4), before + 2);
+    const struct {
+        Variant code;
+        QString shown;
+    } cases[] = {{Variant("7"), QStringLiteral("7")}, {Variant::null(), QString()}};
+    for (const auto& c : cases) {
+        base.setStationResolution(c.code);
+        EXPECT_EQ(raised([&] { list.ImprimirLayout(porta(printer), {}, 4, {}); }),
+                  QStringLiteral("Resolução da impressora (") + c.shown +
+                      QStringLiteral(") desconhecida para o Layout Etiqueta (4). Por favor verifique."));
     }
+    EXPECT_EQ(base.stamps(4), 0);
     EXPECT_EQ(printer.connectionCount(), 0u);
 }
 
@@ -159,6 +164,7 @@ TEST_P(ImprimirLayout, FailuresRaiseTheOperatorsMessagesAndPrintNothing) {
     base.addLayout(10, QStringLiteral("select :NUMERO_CAIXA N from dual"), QStringLiteral(" \r\n"), QStringLiteral("^XA^XZ"));
     base.addLayout(11, QStringLiteral("select :NUMERO_CAIXA N, :LOTE L from dual"), QStringLiteral("^XA^XZ"));
     base.addLayout(12, QStringLiteral("select :QUANTIDADE Q from dual"), QStringLiteral("^XA^XZ"));
+    base.addLayout(13, QStringLiteral("select 1 N from dual where :NUMERO_CAIXA = '0'"), QStringLiteral("^XA^XZ"));
     list.Add(QStringLiteral("numero_caixa"), Variant("1"), ftString);
     list.Add(QStringLiteral("QUANTIDADE"), Variant("doze"), ftInteger);
     const struct {
@@ -171,11 +177,15 @@ TEST_P(ImprimirLayout, FailuresRaiseTheOperatorsMessagesAndPrintNothing) {
         {11, "3", QStringLiteral("O campo Código ZPL 600 dpi do Layout Etiqueta (11) está vazio. Por favor verifique.")},
         {11, "1", QStringLiteral("Parâmetro (LOTE) informado no SQL do Layout de Etiqueta (11) não previsto na Rotina de Impressão")},
         {12, "1", QStringLiteral("Atenção Problemas no parâmetro QUANTIDADE com valor doze e tipo de dados 3")},
+        {13, "1",
+         QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (13) ! Parametros: NUMERO_CAIXA = 1\r"
+                        "Total parametros: 1")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(raised([&] { list.ImprimirLayout(porta(printer), {}, c.id, QLatin1String(c.resolution)); }), c.message);
     }
     EXPECT_EQ(base.stamps(11), 0);
+    EXPECT_EQ(base.stamps(13), 0);
     EXPECT_EQ(printer.connectionCount(), 0u);
 }
 
