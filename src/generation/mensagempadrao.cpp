@@ -121,6 +121,14 @@ void TF_MensagemPadrao::TocarSomErro() {
     }
 }
 
+bool TF_MensagemPadrao::somCarregado() const {
+#ifdef PRELABEL_WITH_MULTIMEDIA
+    if (auto* effect = dynamic_cast<QSoundEffect*>(player_.get()))
+        return effect->status() == QSoundEffect::Ready || effect->status() == QSoundEffect::Error;
+#endif
+    return true;
+}
+
 void ExibirMensagemPadrao(const QString& texto, int tamanhoFonte, bool disparaSomErro) {
     auto* window = new TF_MensagemPadrao;
     QFont font = window->lblMsg->font();

@@ -30,6 +30,9 @@ public:
     void TocarSomErro();
     // What the last TocarSomErro did.
     Sound somTocado() const { return played_; }
+    // False while the sound file is still being read; a process that ends
+    // before then crashes in the sound library's loader thread.
+    bool somCarregado() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

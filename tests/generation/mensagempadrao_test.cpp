@@ -101,6 +101,7 @@ TEST(MensagemPadrao, PlaysTheConfiguredSoundFileWhenItExists) {
     window.FormShow();
     qunsetenv("PRELABEL_ERROR_SOUND");
     EXPECT_EQ(window.somTocado(), TF_MensagemPadrao::Sound::File);
+    QTRY_VERIFY_WITH_TIMEOUT(window.somCarregado(), 10000);
 }
 
 TEST(MensagemPadrao, NoSoundUnlessAskedFor) {
