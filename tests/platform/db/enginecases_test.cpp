@@ -201,8 +201,21 @@ const EngineCase kCases[] = {
      {}, {{"11:59 P.M.", "11:59 pm", "AD 2026", "A.D.", "2026-03-14 23:30:00"}}},
     {"RR on both sides of 50",
      "SELECT TO_DATE('14/03/99', 'DD/MM/RR'), TO_DATE('14/03/49', 'DD/MM/RR'), TO_DATE('14/03/50', 'DD/MM/RRRR') FROM dual",
-     {}, {{"1999-03-14 00:00:00", "2049-03-14 00:00:00", "1950-03-14 00:00:00"}},
-     "Unsupported on the server database: TO_DATE with RR or RRRR in the format"},
+     {}, {{"1999-03-14 00:00:00", "2049-03-14 00:00:00", "1950-03-14 00:00:00"}}},
+    {"RR and RRRR read two or four digits, RR also packed between elements",
+     "SELECT TO_DATE('29/02/00', 'DD/MM/RR'), TO_DATE('140399', 'DDMMRR'), TO_DATE('990314', 'RRMMDD'), "
+     "TO_DATE('14/03/1899', 'DD/MM/RRRR'), TO_DATE('14/03/49', 'DD/MM/RRRR'), TO_DATE(:d, 'dd/mm/rr') FROM dual",
+     {{"D", ftString, "01/01/51"}},
+     {{"2000-02-29 00:00:00", "1999-03-14 00:00:00", "1999-03-14 00:00:00", "1899-03-14 00:00:00",
+       "2049-03-14 00:00:00", "1951-01-01 00:00:00"}}},
+    {"RR read from a column, in a comparison",
+     "SELECT id, TO_DATE(codigo || '/03/26', 'DD/MM/RR') FROM korva_pcp.lote WHERE id = 2 "
+     "AND data_criacao > TO_DATE(codigo || '/03/26', 'DD/MM/RR') AND TO_DATE(codigo || '/03/70', 'DD/MM/RR') < data_criacao",
+     {}, {{"2", "2026-03-12 00:00:00"}}},
+    {"an older layout's date field with RR",
+     "SELECT TRIM( TO_CHAR(\"DATA_CRIACAO\" , 'DD/MM/RR')) AS X1, RPAD(TO_CHAR(\"DATA_CRIACAO\" , 'DD/MM/RR'), 10) AS X2 "
+     "FROM (SELECT data_criacao FROM korva_pcp.lote WHERE id = 1)",
+     {}, {{"14/03/26", "14/03/26  "}}},
     {"RR and RRRR written", "SELECT TO_CHAR(data_criacao, 'DD/MM/RR \"RR\" RRRR') FROM korva_pcp.lote WHERE id = 1", {},
      {{"14/03/26 RR 2026"}}},
     {"scalar subqueries of one row, correlated and aggregated",
