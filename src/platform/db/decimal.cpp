@@ -2,6 +2,7 @@
 
 #include <mpdecimal.h>
 
+#include <algorithm>
 #include <charconv>
 #include <new>
 #include <string>
@@ -55,6 +56,12 @@ Decimal::Decimal(qint64 value) : value_(fresh()) {
 Decimal Decimal::fromDouble(double value) {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return *fromText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+}
+
+Decimal Decimal::faithful(double value) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
     return *fromText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
 }
 
@@ -125,17 +132,35 @@ int Decimal::compare(const Decimal& other) const {
 
 bool Decimal::isZero() const { return mpd_iszero(value_.get()); }
 
-Decimal Decimal::rounded(int places) const {
-    // Quantizing to 10^-places rounds with the context's half-away-from-zero rule.
-    const Decimal unit(1);
+Decimal Decimal::quantized(int places, int rounding) const {
+    // Nothing to cut beyond the last digit; nothing left two places before the first.
+    if (value_->exp >= -static_cast<mpd_ssize_t>(places)) return *this;
+    const mpd_ssize_t exp = std::min<mpd_ssize_t>(-static_cast<mpd_ssize_t>(places), mpd_adjexp(value_.get()) + 2);
+    // Quantizing to 10^exp rounds with the given rule, at whatever precision it takes.
     std::unique_ptr<mpd_t, Free> exponent(fresh());
     uint32_t status = 0;
     mpd_context_t ctx = working();
-    mpd_qcopy(exponent.get(), unit.value_.get(), &status);
-    exponent->exp = -places;
+    mpd_qset_i64(exponent.get(), 1, &ctx, &status);
+    exponent->exp = exp;
     std::unique_ptr<mpd_t, Free> out(fresh());
     ctx.prec = MPD_MAX_PREC;
+    ctx.round = rounding;
     mpd_qquantize(out.get(), value_.get(), exponent.get(), &ctx, &status);
+    check(status);
+    return Decimal{std::move(out)};
+}
+
+Decimal Decimal::rounded(int places) const { return quantized(places, MPD_ROUND_HALF_UP); }
+
+Decimal Decimal::truncated(int places) const { return quantized(places, MPD_ROUND_DOWN); }
+
+Decimal Decimal::remainder(const Decimal& divisor) const {
+    // The whole quotient may have more digits than a NUMBER; the remainder never has.
+    std::unique_ptr<mpd_t, Free> out(fresh());
+    uint32_t status = 0;
+    mpd_context_t ctx = working();
+    ctx.prec = MPD_MAX_PREC;
+    mpd_qrem(out.get(), value_.get(), divisor.value_.get(), &ctx, &status);
     check(status);
     return Decimal{std::move(out)};
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/db/decimal.h"
+#include "platform/db/decimalvalue.h"
 #include "platform/db/errors.h"
 #include "platform/db/sqlvalue.h"
 
@@ -22,8 +23,6 @@ namespace {
 __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
 
-constexpr const char* kInvalidNumber = "ORA-01722: invalid number";
-
 // Null, or the empty text that Oracle holds as Null.
 bool isNull(sqlite3_value* v) {
     const int type = sqlite3_value_type(v);
@@ -33,33 +32,6 @@ bool isNull(sqlite3_value* v) {
 bool isDate(sqlite3_value* v) {
     const int type = sqlite3_value_type(v);
     return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && sqlite3_value_subtype(v) == kDateSubtype;
-}
-
-struct InvalidNumber : std::runtime_error {
-    InvalidNumber() : std::runtime_error(kInvalidNumber) {}
-};
-
-Decimal decimalOf(sqlite3_value* v) {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return Decimal(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return Decimal::fromDouble(sqlite3_value_double(v));
-    case SQLITE_TEXT: {
-        const std::string_view text(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                    static_cast<size_t>(sqlite3_value_bytes(v)));
-        if (std::optional<Decimal> d = Decimal::fromText(text)) return *d;
-        throw InvalidNumber();
-    }
-    default: throw InvalidNumber();
-    }
-}
-
-void setDecimal(sqlite3_context* ctx, const Decimal& value) {
-    if (const std::optional<qint64> whole = value.toInteger()) return sqlite3_result_int64(ctx, *whole);
-    if (value.rounded(0).compare(value) == 0) {
-        const QByteArray digits = value.toText();
-        return sqlite3_result_text(ctx, digits.constData(), static_cast<int>(digits.size()), SQLITE_TRANSIENT);
-    }
-    sqlite3_result_double(ctx, value.toDouble());
 }
 
 enum class Op { Add, Sub, Mul, Div };
@@ -150,7 +122,7 @@ std::optional<Scaled> scaledOf(double v) {
     return std::nullopt;
 }
 
-Decimal decimalOf(const Scaled& s) {
+Decimal scaledDecimal(const Scaled& s) {
     std::string digits;
     UInt128 magnitude = s.n < 0 ? -static_cast<UInt128>(s.n) : static_cast<UInt128>(s.n);
     do {
@@ -178,7 +150,7 @@ struct Accumulator {
         exact = sign > 0 ? base + value : base - value;
     }
 
-    Decimal total() const { return exact ? *exact + decimalOf(sum) : decimalOf(sum); }
+    Decimal total() const { return exact ? *exact + scaledDecimal(sum) : scaledDecimal(sum); }
 
     bool addScaled(sqlite3_value* v, int sign) {
         Scaled s;
@@ -216,7 +188,7 @@ struct Accumulator {
         // Both exact as doubles: the quotient is the double nearest the decimal.
         if (sum.n < kExactDouble && sum.n > -kExactDouble)
             return sqlite3_result_double(ctx, static_cast<double>(sum.n) / kPowers[sum.k]);
-        setDecimal(ctx, decimalOf(sum));
+        setDecimal(ctx, scaledDecimal(sum));
     }
 
     void setAverage(sqlite3_context* ctx) const {

@@ -20,8 +20,6 @@ constexpr qsizetype kLongestPlainText = 40;
 
 DecimalDigits digitsOf(double value) { return decimalDigits(value, kSignificantDigits); }
 
-double toDouble(const DecimalDigits& d) { return plainDecimal(d, u'.').toDouble(); }
-
 // Integer and fraction digits without the sign; the integer part is empty for zero.
 std::pair<QString, QString> split(DecimalDigits d) {
     d.negative = false;
@@ -174,27 +172,6 @@ Number parseNumber(const QString& text, const QString& modelText, NumericCharact
     const auto n = readNumber(text, modelText, characters);
     if (!n) throw DatabaseError(u"ORA-01722: invalid number"_s);
     return *n;
-}
-
-double roundNumber(double value, int places) {
-    if (!std::isfinite(value)) return value;
-    return toDouble(roundDecimal(digitsOf(value), places));
-}
-
-double truncNumber(double value, int places) {
-    if (!std::isfinite(value)) return value;
-    // A whole part straight from the binary value where its 15 significant digits cannot
-    // round up to the next integer (they stay within 5e-15 of it); the digits are the
-    // slow part of a TRUNC run once per row.
-    if (places == 0 && std::fabs(value) < 1e15) {
-        const double whole = std::trunc(value);
-        if (1.0 - std::fabs(value - whole) > std::fabs(value) * 1e-13) return whole + 0.0;
-    }
-    DecimalDigits d = digitsOf(value);
-    const int keep = d.exponent + places;
-    if (keep <= 0) return 0.0;
-    d.digits.truncate(keep);
-    return toDouble(d);
 }
 
 }  // namespace platform::db::oracle

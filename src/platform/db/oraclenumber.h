@@ -39,9 +39,4 @@ Number parseNumber(const QString& text, const QString& model = {}, NumericCharac
 std::optional<Number> readNumber(const QString& text, const QString& model = {},
                                  NumericCharacters characters = {});
 
-// ROUND (half away from zero) and TRUNC to `places` decimals (negative: left of the
-// point), on the decimal digits of numberText.
-double roundNumber(double value, int places);
-double truncNumber(double value, int places);
-
 }  // namespace platform::db::oracle

@@ -1,6 +1,7 @@
 #include "platform/db/pgforms.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QHash>
 #include <QSet>
 
@@ -319,6 +320,22 @@ void rewriteNextDay(Node& name, Node& call) {
     call = {NK::Trivia, QString(), {}, {}};
 }
 
+// orafce's ROUND and TRUNC of a double come first for an integer literal (bigint): one
+// of more digits than a double carries is read as numeric.
+void exactWholeArgument(Node& call) {
+    std::vector<Nodes> args = arguments(call);
+    const Nodes& first = args.front();
+    if (first.size() != 1 || !first[0].is(NK::Operand) || first[0].text.size() <= 15 ||
+        !std::all_of(first[0].text.begin(), first[0].text.end(), [](QChar c) { return c.isDigit(); }))
+        return;
+    Nodes children = {operand(first[0].text + u"::numeric"_s)};
+    for (size_t i = 1; i < args.size(); ++i) {
+        append(children, {comma(), blank()});
+        append(children, args[i]);
+    }
+    call.children = std::move(children);
+}
+
 bool isSubquery(const Node& n) {
     if (!n.is(NK::Group)) return false;
     for (const Node& c : n.children) {
@@ -417,6 +434,7 @@ void rewriteForms(Nodes& seq, const Target& target) {
             rewriteRoundYearInput(name, call);
         } else if (name.isWord(u"GREATEST") || name.isWord(u"LEAST")) rewriteExtreme(name, call);
         else if (name.isWord(u"NEXT_DAY")) rewriteNextDay(name, call);
+        else if (name.isWord(u"ROUND") || name.isWord(u"TRUNC")) exactWholeArgument(call);
         else if (name.isWord(u"REPLACE") || name.isWord(u"REGEXP_REPLACE")) rewriteReplace(call, name.isWord(u"REGEXP_REPLACE"));
     }
     aliasSubqueries(seq);
