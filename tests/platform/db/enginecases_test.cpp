@@ -501,6 +501,8 @@ TEST_P(OnEveryEngine, NumberColumnsRoundToTheirScale) {
         const QString column = QString::fromLatin1(c.column);
         const QString value = QString::fromLatin1(c.value);
         const std::vector<BindValue> params = {{"P", ftFloat, 0.1 + 0.2}};
+        // A whole row of the table: id, kg, pecas.
+        const QString row = column == u"kg"_s ? u"2, %1, 0"_s.arg(value) : u"2, 0, %1"_s.arg(value);
         const struct {
             QString sql;
             int id;  // the row it stores
@@ -508,6 +510,10 @@ TEST_P(OnEveryEngine, NumberColumnsRoundToTheirScale) {
             {u"INSERT INTO korva_pcp.saldo (id, %1) VALUES (2, %2)"_s.arg(column, value), 2},
             {u"INSERT INTO korva_pcp.saldo (id, %1) SELECT 2, %2 FROM dual ORDER BY 1"_s.arg(column, value), 2},
             {u"UPDATE korva_pcp.saldo SET %1 = %2 WHERE id = 1"_s.arg(column, value), 1},
+            {u"INSERT INTO korva_pcp.saldo VALUES (%1)"_s.arg(row), 2},
+            {u"INSERT INTO korva_pcp.saldo SELECT %1 FROM dual"_s.arg(row), 2},
+            {u"UPDATE korva_pcp.saldo SET (%1, id) = (SELECT %2, id FROM dual) WHERE id = 1"_s.arg(column, value), 1},
+            {u"UPDATE korva_pcp.saldo SET id = 1, (%1) = (SELECT %2 FROM dual) WHERE id = 1"_s.arg(column, value), 1},
         };
         for (const auto& [store, id] : stores) {
             SCOPED_TRACE(store.toStdString());
