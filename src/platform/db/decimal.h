@@ -1,6 +1,6 @@
 #pragma once
 
-// Internal to platform/db: an exact decimal number of up to 38 significant digits, as
+// Internal to platform/db: an exact decimal number of 38 to 40 significant digits, as
 // Oracle's NUMBER holds it (libmpdec underneath).
 
 #include <QByteArray>
@@ -30,7 +30,8 @@ public:
     Decimal& operator=(Decimal&&) noexcept = default;
     ~Decimal();
 
-    // Results are rounded half away from zero to 38 significant digits, as Oracle's are.
+    // Results (and texts read) are rounded half away from zero to the digits Oracle's
+    // NUMBER holds: 40, or 39 when the first of its base-100 digits is below 10.
     Decimal operator+(const Decimal& other) const;
     Decimal operator-(const Decimal& other) const;
     Decimal operator*(const Decimal& other) const;
@@ -49,6 +50,8 @@ public:
     // The power of ten of the first significant digit (1 for 12.5, -2 for 0.05); none for 0.
     std::optional<qint64> magnitude() const;
 
+    // Digits from the first to the last that is not zero (0 for 0).
+    int significantDigits() const;
     // The value when it is whole and fits 64 bits.
     std::optional<qint64> toInteger() const;
     // The nearest double.

@@ -80,12 +80,13 @@ void arithmetic(sqlite3_context* ctx, int, sqlite3_value** argv) {
             return sqlite3_result_int64(ctx, whole);
         const Decimal a = decimalOf(argv[0]);
         const Decimal b = decimalOf(argv[1]);
-        if constexpr (op == Op::Add) setDecimal(ctx, a + b);
-        if constexpr (op == Op::Sub) setDecimal(ctx, a - b);
-        if constexpr (op == Op::Mul) setDecimal(ctx, a * b);
+        const ResultForm form = isBinary(argv[0], a) || isBinary(argv[1], b) ? ResultForm::Binary : ResultForm::Number;
+        if constexpr (op == Op::Add) setDecimal(ctx, a + b, form);
+        if constexpr (op == Op::Sub) setDecimal(ctx, a - b, form);
+        if constexpr (op == Op::Mul) setDecimal(ctx, a * b, form);
         if constexpr (op == Op::Div) {
             if (b.isZero()) throw std::runtime_error("ORA-01476: divisor is equal to zero");
-            setDecimal(ctx, a / b);
+            setDecimal(ctx, a / b, form);
         }
     });
 }
@@ -140,15 +141,19 @@ struct Accumulator {
     sqlite3_int64 count = 0;
     Scaled sum;
     std::optional<Decimal> exact;
+    bool binary = false;  // a value was a double of more digits than it carries faithfully
 
     void add(sqlite3_value* v, int sign) {
         if (isNull(v)) return;
         count += sign;
         if (addScaled(v, sign)) return;
         const Decimal value = decimalOf(v);
+        binary = binary || isBinary(v, value);
         const Decimal base = exact ? *exact : Decimal(0);
         exact = sign > 0 ? base + value : base - value;
     }
+
+    ResultForm form() const { return binary ? ResultForm::Binary : ResultForm::Number; }
 
     Decimal total() const { return exact ? *exact + scaledDecimal(sum) : scaledDecimal(sum); }
 
@@ -180,7 +185,7 @@ struct Accumulator {
 
     void setSum(sqlite3_context* ctx) const {
         if (count == 0) return sqlite3_result_null(ctx);
-        if (exact) return setDecimal(ctx, total());
+        if (exact) return setDecimal(ctx, total(), form());
         const Int128 unit = power(sum.k);
         constexpr Int128 kExactDouble = static_cast<Int128>(1) << 53;
         if (sum.n % unit == 0 && sum.n / unit <= INT64_MAX && sum.n / unit >= INT64_MIN)
@@ -193,7 +198,7 @@ struct Accumulator {
 
     void setAverage(sqlite3_context* ctx) const {
         if (count == 0) return sqlite3_result_null(ctx);
-        setDecimal(ctx, total() / Decimal(count));
+        setDecimal(ctx, total() / Decimal(count), form());
     }
 };
 

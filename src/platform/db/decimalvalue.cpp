@@ -21,14 +21,26 @@ Decimal decimalOf(sqlite3_value* v) {
     }
 }
 
-void setDecimal(sqlite3_context* ctx, const Decimal& value, bool real) {
+namespace {
+
+constexpr int kFaithfulDigits = 15;
+
+}  // namespace
+
+void setDecimal(sqlite3_context* ctx, const Decimal& value, ResultForm form) {
     const std::optional<qint64> whole = value.toInteger();
-    if (whole && !real) return sqlite3_result_int64(ctx, *whole);
-    if (!whole && value.rounded(0).compare(value) == 0) {
-        const QByteArray digits = value.toText();
-        return sqlite3_result_text(ctx, digits.constData(), static_cast<int>(digits.size()), SQLITE_TRANSIENT);
-    }
-    sqlite3_result_double(ctx, value.toDouble());
+    if (whole && form != ResultForm::Real) return sqlite3_result_int64(ctx, *whole);
+    if (form == ResultForm::Binary || value.significantDigits() <= kFaithfulDigits)
+        return sqlite3_result_double(ctx, value.toDouble());
+    QByteArray digits = value.toText();
+    // Oracle writes no zero before the point.
+    const qsizetype zero = digits.startsWith('-') ? 1 : 0;
+    if (digits.mid(zero, 2) == "0.") digits.remove(zero, 1);
+    sqlite3_result_text(ctx, digits.constData(), static_cast<int>(digits.size()), SQLITE_TRANSIENT);
+}
+
+bool isBinary(sqlite3_value* value, const Decimal& decimal) {
+    return sqlite3_value_type(value) == SQLITE_FLOAT && decimal.significantDigits() > kFaithfulDigits;
 }
 
 }  // namespace platform::db

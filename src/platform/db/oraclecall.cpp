@@ -81,7 +81,9 @@ void Call::setDate(double days) {
     sqlite3_result_subtype(context_, kDateSubtype);
 }
 
-void Call::setDecimal(const Decimal& value, bool real) { db::setDecimal(context_, value, real); }
+void Call::setDecimal(const Decimal& value, bool real) {
+    db::setDecimal(context_, value, real ? ResultForm::Real : ResultForm::Number);
+}
 
 void Call::setArgument(int i) {
     if (isNull(i)) return setNull();

@@ -49,8 +49,8 @@ public:
     void setNumber(double value);
     void setInteger(qint64 value);
     void setDate(double days);          // a real marked as a date
-    // An integer when whole and within 64 bits (unless `real`), else as setDecimal does.
-    void setDecimal(const Decimal& value, bool real = false);
+    // As setDecimal of decimalvalue.h does: a double for `real`, else a number.
+    void setDecimal(const Decimal& value, bool real);
     void setArgument(int i);            // argument i unchanged (an empty text as Null)
     void setError(const char* message);
 

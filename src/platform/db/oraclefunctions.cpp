@@ -184,6 +184,17 @@ void compare(Call& c) {
     c.setInteger(a < b ? -1 : a > b ? 1 : 0);
 }
 
+// A comparison with a value computed in decimal (or an integer beyond 64 bits), which
+// may travel as its text: both sides compare as numbers, exactly. -1, 0 or 1.
+void compareNumbers(Call& c) {
+    if (c.anyNull()) return c.setNull();
+    if (c.isDate(0) || c.isDate(1)) return compare(c);
+    const auto sign = [&c](auto a, auto b) { c.setInteger(a < b ? -1 : a > b ? 1 : 0); };
+    if (c.isInteger(0) && c.isInteger(1)) return sign(c.integer(0), c.integer(1));
+    if (c.isNumeric(0) && c.isNumeric(1) && !c.isInteger(0) && !c.isInteger(1)) return sign(c.number(0), c.number(1));
+    c.setInteger(c.decimal(0).compare(c.decimal(1)));
+}
+
 // A scalar subquery's value, given with how many rows (up to 2) the subquery has.
 void singleRow(Call& c) {
     if (c.number(1) > 1) return c.setError("ORA-01427: single-row subquery returns more than one row");
@@ -194,7 +205,7 @@ using oracle::kMarksDates;
 using oracle::kPure;
 using oracle::kPureMarksDates;
 
-const std::array<oracle::FunctionEntry, 19> kFunctions = {{
+const std::array<oracle::FunctionEntry, 20> kFunctions = {{
     {"nvl", 2, 2, nvl, kPureMarksDates},
     {"nvl2", 3, 3, nvl2, kPureMarksDates},
     {"decode", 3, -1, decode, kPureMarksDates},
@@ -214,6 +225,7 @@ const std::array<oracle::FunctionEntry, 19> kFunctions = {{
     {"months_between", 2, 2, monthsBetween, kPure},
     {"oracle_divisor", 1, 1, divisor, kPure},
     {"oracle_compare", 2, 2, compare, kPure},
+    {"oracle_compare_number", 2, 2, compareNumbers, kPure},
     {"oracle_single_row", 2, 2, singleRow, kPureMarksDates},
 }};
 

@@ -336,11 +336,12 @@ private:
     }
 
     // Whether every operand from s to end (exclusive) is an integer literal (signs and
-    // operators between them).
+    // operators between them) and nothing is divided: the engine's integer arithmetic
+    // gives Oracle's answer.
     bool integerLiterals(size_t s, size_t end) const {
         for (; s < end; ++s) {
             const Node& n = at(s);
-            if (n.is(NK::Symbol) && (n.isSign() || n.isSymbol(u"*") || n.isSymbol(u"/"))) continue;
+            if (n.is(NK::Symbol) && (n.isSign() || n.isSymbol(u"*"))) continue;
             if (!n.is(NK::Operand) || !isIntegerLiteral(n.text)) return false;
         }
         return true;
@@ -441,6 +442,31 @@ private:
         return isTextValue(a) && !isTextValue(b) && !isColumn(b);
     }
 
+    // left op right becomes <open>left, right) op 0.
+    void compareThrough(const QString& open, const Sum& left, size_t s, const Sum& right) {
+        prefixes_[sig_[left.terms.front().first]].prepend(open);
+        const QString op = at(s).text;
+        replaceOperator(s, u", "_s);
+        suffixes_[sig_[right.terms.back().last]] += u") "_s + op + u" 0"_s;
+    }
+
+    // A value the target computes in decimal (with its operator functions or aggregates),
+    // or an integer literal beyond 64 bits.
+    bool isExactNumber(const Sum& sum) const {
+        if (target_.operatorFunctions.isEmpty()) return false;
+        const auto concatenation = [this](size_t op) { return at(op).isSymbol(u"||"); };
+        if (std::any_of(sum.ops.begin(), sum.ops.end(), concatenation)) return false;
+        if (!sum.ops.empty()) return true;
+        const Term& term = sum.terms.front();
+        for (size_t s = term.first; s <= term.last; ++s) {
+            if (at(s).isSymbol(u"*") || at(s).isSymbol(u"/")) return true;
+        }
+        const Node& first = at(term.first);
+        if (term.first == term.last) return first.is(NK::Operand) && isLongInteger(first.text);
+        return term.last == term.first + 1 && first.is(NK::Operand) && at(term.last).is(NK::Group) &&
+               target_.aggregateFunctions.contains(first.text.toLower());
+    }
+
     void findExpressions() {
         for (size_t s = 0; s < sig_.size();) {
             std::optional<Sum> left = sumAt(s);
@@ -454,11 +480,12 @@ private:
             const std::optional<Sum> right = sumAt(s + 1);
             if (!right) continue;
             concatenations(*right);
-            if (target_.convertsComparisons && (needsConversion(*left, *right) || needsConversion(*right, *left))) {
-                prefixes_[sig_[left->terms.front().first]].prepend(u"oracle_compare("_s);
-                const QString op = at(s).text;
-                replaceOperator(s, u", "_s);
-                suffixes_[sig_[right->terms.back().last]] += u") "_s + op + u" 0"_s;
+            const bool numbers = !target_.numberComparison.isEmpty() && (isExactNumber(*left) || isExactNumber(*right)) &&
+                                 !isColumn(*left) && !isColumn(*right);
+            if (numbers) {
+                compareThrough(target_.numberComparison, *left, s, *right);
+            } else if (target_.convertsComparisons && (needsConversion(*left, *right) || needsConversion(*right, *left))) {
+                compareThrough(u"oracle_compare("_s, *left, s, *right);
             }
             s = right->end;
         }
