@@ -121,7 +121,9 @@ void toChar(Call& c) {
         return c.setText(oracle::formatDate(days, model, c.dateLanguage()));
     }
     const auto characters = c.count() > 2 ? oracle::numericCharacters(c.text(2)) : oracle::NumericCharacters{};
-    c.setText(oracle::formatNumber(c.number(0), model, characters));
+    // A number that travels as its text keeps every digit it has.
+    if (c.isNumeric(0)) return c.setText(oracle::formatNumber(c.number(0), model, characters));
+    c.setText(oracle::formatNumber(oracle::digitsOfPlain(QString::fromLatin1(c.decimal(0).toText())), model, characters));
 }
 
 void toNumber(Call& c) {

@@ -103,10 +103,31 @@ QString numberText(double value) {
 bool isNumberModel(const QString& model) { return readModel(model).has_value(); }
 
 QString formatNumber(double value, const QString& text, NumericCharacters characters) {
+    if (!std::isfinite(value)) return QString(model(text).elements.size() + 1, u'#');
+    return formatNumber(digitsOf(value), text, characters);
+}
+
+DecimalDigits digitsOfPlain(QStringView plain) {
+    DecimalDigits d;
+    d.negative = plain.startsWith(u'-');
+    if (d.negative) plain = plain.mid(1);
+    const qsizetype point = plain.indexOf(u'.');
+    const QStringView integer = point < 0 ? plain : plain.left(point);
+    QString digits = integer.toString() + (point < 0 ? QString() : plain.mid(point + 1).toString());
+    int exponent = static_cast<int>(integer.size());
+    qsizetype zeros = 0;
+    while (zeros < digits.size() && digits.at(zeros) == u'0') ++zeros;
+    d.digits = digits.mid(zeros);
+    d.exponent = exponent - static_cast<int>(zeros);
+    while (d.digits.endsWith(u'0')) d.digits.chop(1);
+    if (d.digits.isEmpty()) d = {};
+    return d;
+}
+
+QString formatNumber(const DecimalDigits& value, const QString& text, NumericCharacters characters) {
     const Model m = model(text);
     const QString overflow(m.elements.size() + 1, u'#');
-    if (!std::isfinite(value)) return overflow;
-    auto [integer, fraction] = split(roundDecimal(digitsOf(value), m.decimals));
+    auto [integer, fraction] = split(roundDecimal(value, m.decimals));
     if (integer.size() > m.integerDigits) return overflow;
     fraction = fraction.leftJustified(m.decimals, u'0');
     if (m.fm) {
@@ -133,7 +154,7 @@ QString formatNumber(double value, const QString& text, NumericCharacters charac
             out += digit > shownFrom ? (c == u'G' ? characters.group : u',') : u' ';
         }
     }
-    const bool negative = value < 0;
+    const bool negative = value.negative && !value.digits.isEmpty();
     if (m.fm) {
         const qsizetype start = out.indexOf(QRegularExpression(u"[^ ]"_s));
         out = start < 0 ? QString() : out.mid(start);

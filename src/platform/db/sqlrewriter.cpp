@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "platform/db/expressiontypes.h"
 #include "platform/db/sqlnode.h"
@@ -299,12 +300,41 @@ private:
     }
 
     // The position after the factor at s (signs, then a value, a call, a group or a CASE).
-    std::optional<size_t> factorEnd(size_t s) const {
+    std::optional<size_t> factorEnd(size_t s) {
+        const size_t first = s;
         while (s < sig_.size() && at(s).isSign()) ++s;
         if (s >= sig_.size()) return std::nullopt;
-        if (at(s).is(NK::Operand)) return s + 1 < sig_.size() && at(s + 1).is(NK::Group) ? s + 2 : s + 1;
-        if (at(s).is(NK::Group) || at(s).is(NK::Case)) return s + 1;
-        return std::nullopt;
+        std::optional<size_t> end;
+        if (at(s).is(NK::Operand)) end = s + 1 < sig_.size() && at(s + 1).is(NK::Group) ? s + 2 : s + 1;
+        else if (at(s).is(NK::Group) || at(s).is(NK::Case)) end = s + 1;
+        if (end && s == first + 1 && at(first).isSymbol(u"-") && isUnary(first)) negate(first, *end - 1);
+        return end;
+    }
+
+    // Whether the sign at s stands before a value rather than between two.
+    bool isUnary(size_t s) const {
+        static const QSet<QString> kBefore = {u"SELECT"_s, u"WHEN"_s, u"THEN"_s, u"ELSE"_s, u"AND"_s, u"OR"_s,
+                                              u"NOT"_s,    u"WHERE"_s, u"HAVING"_s, u"ON"_s};
+        if (s == 0) return true;
+        const Node& before = at(s - 1);
+        if (before.is(NK::Symbol)) return !before.isSymbol(u")");
+        return before.is(NK::Keyword) && kBefore.contains(before.text.toUpper());
+    }
+
+    // A value computed in decimal may travel as its text, which the engine's minus would
+    // make a double: -x becomes 0 - x in decimal, and a long integer takes its sign inside
+    // its text. Plain numbers, columns and parameters keep the engine's minus.
+    void negate(size_t sign, size_t last) {
+        if (target_.operatorFunctions.isEmpty() || !negated_.insert(sign).second) return;
+        const Node& value = at(sign + 1);
+        if (value.is(NK::Operand) && isLongInteger(value.text)) {
+            for (size_t i = sig_[sign]; i < sig_[sign + 1]; ++i) replaced_[i] = QString();
+            replaced_[sig_[sign + 1]] = u"'-"_s + value.text + u'\'';
+            return;
+        }
+        if (sign + 1 == last && value.is(NK::Operand)) return;
+        replaced_[sig_[sign]] = target_.operatorFunctions.value(u"-"_s) + u"(0, "_s;
+        suffixes_[sig_[last]] += u')';
     }
 
     // The position after the term at s (factors joined by * and /); its operators are
@@ -519,6 +549,7 @@ private:
     const std::vector<size_t> sig_;
     // By position in seq_: text before a node, in place of it, after it.
     QHash<size_t, QString> prefixes_, replaced_, suffixes_;
+    std::set<size_t> negated_;  // significant positions of the minus signs rewritten
 };
 
 // Third pass: the Oracle forms of every query level, innermost first, then the engine's.
