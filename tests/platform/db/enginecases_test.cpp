@@ -205,10 +205,10 @@ const EngineCase kCases[] = {
     {"RR and RRRR read two or four digits, RR also packed between elements",
      "SELECT TO_DATE('29/02/00', 'DD/MM/RR'), TO_DATE('140399', 'DDMMRR'), TO_DATE('990314', 'RRMMDD'), "
      "TO_DATE('14/03/1899', 'DD/MM/RRRR'), TO_DATE('14/03/49', 'DD/MM/RRRR'), TO_DATE(:d, 'dd/mm/rr'), "
-     "TO_DATE('14/MAR/99 10:30', 'DD/MON/RR HH24:MI') FROM dual",
+     "TO_DATE('14/MAR/99 10:30', 'DD/MON/RR HH24:MI'), TO_DATE('14/03/1899', 'DD/MM/RR') FROM dual",
      {{"D", ftString, "01/01/51"}},
      {{"2000-02-29 00:00:00", "1999-03-14 00:00:00", "1999-03-14 00:00:00", "1899-03-14 00:00:00",
-       "2049-03-14 00:00:00", "1951-01-01 00:00:00", "1999-03-14 10:30:00"}}},
+       "2049-03-14 00:00:00", "1951-01-01 00:00:00", "1999-03-14 10:30:00", "1899-03-14 00:00:00"}}},
     {"RR read from a column, in a comparison",
      "SELECT id, TO_DATE(codigo || '/03/26', 'DD/MM/RR') FROM korva_pcp.lote WHERE id = 2 "
      "AND data_criacao > TO_DATE(codigo || '/03/26', 'DD/MM/RR') AND TO_DATE(codigo || '/03/70', 'DD/MM/RR') < data_criacao",
