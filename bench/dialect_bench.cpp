@@ -2,13 +2,15 @@
 // statement in the Oracle dialect through Connection::execute (translation cached).
 // Prints the ratio connection / SQLite of processor time per statement; the target is at
 // most 1.3, and 2 for the sum of 100,000 weights. Run with --benchmark_repetitions=5 for
-// medians.
+// medians; repetitions run interleaved at random unless told otherwise, so that a load
+// that comes and goes on a shared machine weighs on both sides of a ratio.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "platform/core/variant.h"
 #include "platform/db/connection.h"
@@ -177,7 +179,12 @@ BENCHMARK(sum_connection);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // The flags given come after the default, so they win.
+    std::vector<char*> args(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleaved);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter({"select", "insert", "sum"}, "sqlite", "connection", {{"sum", 2.0}}, true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

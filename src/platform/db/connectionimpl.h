@@ -46,7 +46,7 @@ struct Connection::Impl {
     std::map<QString, std::shared_ptr<Routine>> functions;
     std::map<QString, std::shared_ptr<Routine>> procedures;
     std::map<QString, Variant> packageVariables;
-    TextMap<TranslationPtr> translations;
+    TextCache<TranslationPtr> translations;
     std::atomic<double> clockSkew{0.0};  // days the server's clock runs ahead of this one
     int depth = 0;  // open transaction levels: BEGIN, then one savepoint per level
     // A NEXTVAL named n times in a statement: its value and how many more calls get it.

@@ -2,6 +2,7 @@
 
 #include <mpdecimal.h>
 
+#include <algorithm>
 #include <charconv>
 #include <new>
 #include <string>
@@ -10,14 +11,16 @@ namespace platform::db {
 
 namespace {
 
-// Oracle's NUMBER carries 38 significant digits and rounds half away from zero.
-constexpr mpd_ssize_t kPrecision = 38;
+// Operations work to two digits more than a NUMBER holds, rounding only towards a 0 or 5
+// in the last: rounding that once more to the NUMBER's digits gives what rounding the
+// exact result would.
+constexpr mpd_ssize_t kWorkingPrecision = 42;
 
 mpd_context_t makeContext() {
     mpd_context_t context;
     mpd_maxcontext(&context);
-    context.prec = kPrecision;
-    context.round = MPD_ROUND_HALF_UP;
+    context.prec = kWorkingPrecision;
+    context.round = MPD_ROUND_05UP;
     return context;
 }
 
@@ -41,6 +44,21 @@ mpd_t* fresh() {
 // A working context that any operation may change the flags of.
 mpd_context_t working() { return context(); }
 
+// Oracle's NUMBER holds 20 digits of base 100, the first one not zero, and rounds half
+// away from zero: 40 decimal digits when the first pair is full (.33…, 33.3…), 39 when it
+// holds one digit (3.3…, .033…).
+void finish(mpd_t* value) {
+    if (mpd_isspecial(value) || mpd_iszero(value)) return;
+    const mpd_ssize_t digits = (mpd_adjexp(value) & 1) ? 40 : 39;
+    if (value->digits <= digits) return;
+    mpd_context_t ctx = working();
+    ctx.prec = digits;
+    ctx.round = MPD_ROUND_HALF_UP;
+    uint32_t status = 0;
+    mpd_qfinalize(value, &ctx, &status);
+    check(status);
+}
+
 }  // namespace
 
 void Decimal::Free::operator()(mpd_t* value) const { mpd_del(value); }
@@ -58,6 +76,12 @@ Decimal Decimal::fromDouble(double value) {
     return *fromText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
 }
 
+Decimal Decimal::faithful(double value) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+    return *fromText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+}
+
 std::optional<Decimal> Decimal::fromText(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -66,9 +90,11 @@ std::optional<Decimal> Decimal::fromText(std::string_view text) {
     Decimal out{std::unique_ptr<mpd_t, Free>(fresh())};
     uint32_t status = 0;
     mpd_context_t ctx = working();
+    ctx.prec = MPD_MAX_PREC;
     mpd_qset_string(out.value_.get(), owned.c_str(), &ctx, &status);
     check(status);
     if ((status & MPD_Conversion_syntax) || mpd_isspecial(out.value_.get())) return std::nullopt;
+    finish(out.value_.get());
     return out;
 }
 
@@ -96,6 +122,12 @@ mpd_t* apply(const mpd_t* a, const mpd_t* b) {
     if (status & MPD_Malloc_error) {
         mpd_del(out);
         throw std::bad_alloc();
+    }
+    try {
+        finish(out);
+    } catch (...) {
+        mpd_del(out);
+        throw;
     }
     return out;
 }
@@ -125,17 +157,35 @@ int Decimal::compare(const Decimal& other) const {
 
 bool Decimal::isZero() const { return mpd_iszero(value_.get()); }
 
-Decimal Decimal::rounded(int places) const {
-    // Quantizing to 10^-places rounds with the context's half-away-from-zero rule.
-    const Decimal unit(1);
+Decimal Decimal::quantized(int places, int rounding) const {
+    // Nothing to cut beyond the last digit; nothing left two places before the first.
+    if (value_->exp >= -static_cast<mpd_ssize_t>(places)) return *this;
+    const mpd_ssize_t exp = std::min<mpd_ssize_t>(-static_cast<mpd_ssize_t>(places), mpd_adjexp(value_.get()) + 2);
+    // Quantizing to 10^exp rounds with the given rule, at whatever precision it takes.
     std::unique_ptr<mpd_t, Free> exponent(fresh());
     uint32_t status = 0;
     mpd_context_t ctx = working();
-    mpd_qcopy(exponent.get(), unit.value_.get(), &status);
-    exponent->exp = -places;
+    mpd_qset_i64(exponent.get(), 1, &ctx, &status);
+    exponent->exp = exp;
     std::unique_ptr<mpd_t, Free> out(fresh());
     ctx.prec = MPD_MAX_PREC;
+    ctx.round = rounding;
     mpd_qquantize(out.get(), value_.get(), exponent.get(), &ctx, &status);
+    check(status);
+    return Decimal{std::move(out)};
+}
+
+Decimal Decimal::rounded(int places) const { return quantized(places, MPD_ROUND_HALF_UP); }
+
+Decimal Decimal::truncated(int places) const { return quantized(places, MPD_ROUND_DOWN); }
+
+Decimal Decimal::remainder(const Decimal& divisor) const {
+    // The whole quotient may have more digits than a NUMBER; the remainder never has.
+    std::unique_ptr<mpd_t, Free> out(fresh());
+    uint32_t status = 0;
+    mpd_context_t ctx = working();
+    ctx.prec = MPD_MAX_PREC;
+    mpd_qrem(out.get(), value_.get(), divisor.value_.get(), &ctx, &status);
     check(status);
     return Decimal{std::move(out)};
 }
@@ -143,6 +193,11 @@ Decimal Decimal::rounded(int places) const {
 std::optional<qint64> Decimal::magnitude() const {
     if (isZero()) return std::nullopt;
     return mpd_adjexp(value_.get());
+}
+
+int Decimal::significantDigits() const {
+    if (isZero()) return 0;
+    return static_cast<int>(value_->digits - mpd_trail_zeros(value_.get()));
 }
 
 std::optional<qint64> Decimal::toInteger() const {

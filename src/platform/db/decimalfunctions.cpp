@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/db/decimal.h"
+#include "platform/db/decimalvalue.h"
 #include "platform/db/errors.h"
 #include "platform/db/sqlvalue.h"
 
@@ -22,8 +23,6 @@ namespace {
 __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
 
-constexpr const char* kInvalidNumber = "ORA-01722: invalid number";
-
 // Null, or the empty text that Oracle holds as Null.
 bool isNull(sqlite3_value* v) {
     const int type = sqlite3_value_type(v);
@@ -33,33 +32,6 @@ bool isNull(sqlite3_value* v) {
 bool isDate(sqlite3_value* v) {
     const int type = sqlite3_value_type(v);
     return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && sqlite3_value_subtype(v) == kDateSubtype;
-}
-
-struct InvalidNumber : std::runtime_error {
-    InvalidNumber() : std::runtime_error(kInvalidNumber) {}
-};
-
-Decimal decimalOf(sqlite3_value* v) {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return Decimal(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return Decimal::fromDouble(sqlite3_value_double(v));
-    case SQLITE_TEXT: {
-        const std::string_view text(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                    static_cast<size_t>(sqlite3_value_bytes(v)));
-        if (std::optional<Decimal> d = Decimal::fromText(text)) return *d;
-        throw InvalidNumber();
-    }
-    default: throw InvalidNumber();
-    }
-}
-
-void setDecimal(sqlite3_context* ctx, const Decimal& value) {
-    if (const std::optional<qint64> whole = value.toInteger()) return sqlite3_result_int64(ctx, *whole);
-    if (value.rounded(0).compare(value) == 0) {
-        const QByteArray digits = value.toText();
-        return sqlite3_result_text(ctx, digits.constData(), static_cast<int>(digits.size()), SQLITE_TRANSIENT);
-    }
-    sqlite3_result_double(ctx, value.toDouble());
 }
 
 enum class Op { Add, Sub, Mul, Div };
@@ -108,12 +80,13 @@ void arithmetic(sqlite3_context* ctx, int, sqlite3_value** argv) {
             return sqlite3_result_int64(ctx, whole);
         const Decimal a = decimalOf(argv[0]);
         const Decimal b = decimalOf(argv[1]);
-        if constexpr (op == Op::Add) setDecimal(ctx, a + b);
-        if constexpr (op == Op::Sub) setDecimal(ctx, a - b);
-        if constexpr (op == Op::Mul) setDecimal(ctx, a * b);
+        const ResultForm form = isBinary(argv[0], a) || isBinary(argv[1], b) ? ResultForm::Binary : ResultForm::Number;
+        if constexpr (op == Op::Add) setDecimal(ctx, a + b, form);
+        if constexpr (op == Op::Sub) setDecimal(ctx, a - b, form);
+        if constexpr (op == Op::Mul) setDecimal(ctx, a * b, form);
         if constexpr (op == Op::Div) {
             if (b.isZero()) throw std::runtime_error("ORA-01476: divisor is equal to zero");
-            setDecimal(ctx, a / b);
+            setDecimal(ctx, a / b, form);
         }
     });
 }
@@ -150,7 +123,7 @@ std::optional<Scaled> scaledOf(double v) {
     return std::nullopt;
 }
 
-Decimal decimalOf(const Scaled& s) {
+Decimal scaledDecimal(const Scaled& s) {
     std::string digits;
     UInt128 magnitude = s.n < 0 ? -static_cast<UInt128>(s.n) : static_cast<UInt128>(s.n);
     do {
@@ -168,17 +141,21 @@ struct Accumulator {
     sqlite3_int64 count = 0;
     Scaled sum;
     std::optional<Decimal> exact;
+    bool binary = false;  // a value was a double of more digits than it carries faithfully
 
     void add(sqlite3_value* v, int sign) {
         if (isNull(v)) return;
         count += sign;
         if (addScaled(v, sign)) return;
         const Decimal value = decimalOf(v);
+        binary = binary || isBinary(v, value);
         const Decimal base = exact ? *exact : Decimal(0);
         exact = sign > 0 ? base + value : base - value;
     }
 
-    Decimal total() const { return exact ? *exact + decimalOf(sum) : decimalOf(sum); }
+    ResultForm form() const { return binary ? ResultForm::Binary : ResultForm::Number; }
+
+    Decimal total() const { return exact ? *exact + scaledDecimal(sum) : scaledDecimal(sum); }
 
     bool addScaled(sqlite3_value* v, int sign) {
         Scaled s;
@@ -208,7 +185,7 @@ struct Accumulator {
 
     void setSum(sqlite3_context* ctx) const {
         if (count == 0) return sqlite3_result_null(ctx);
-        if (exact) return setDecimal(ctx, total());
+        if (exact) return setDecimal(ctx, total(), form());
         const Int128 unit = power(sum.k);
         constexpr Int128 kExactDouble = static_cast<Int128>(1) << 53;
         if (sum.n % unit == 0 && sum.n / unit <= INT64_MAX && sum.n / unit >= INT64_MIN)
@@ -216,12 +193,12 @@ struct Accumulator {
         // Both exact as doubles: the quotient is the double nearest the decimal.
         if (sum.n < kExactDouble && sum.n > -kExactDouble)
             return sqlite3_result_double(ctx, static_cast<double>(sum.n) / kPowers[sum.k]);
-        setDecimal(ctx, decimalOf(sum));
+        setDecimal(ctx, scaledDecimal(sum));
     }
 
     void setAverage(sqlite3_context* ctx) const {
         if (count == 0) return sqlite3_result_null(ctx);
-        setDecimal(ctx, total() / Decimal(count));
+        setDecimal(ctx, total() / Decimal(count), form());
     }
 };
 

@@ -271,6 +271,7 @@ const Target& sqliteTarget() {
         .divisorOpen = u"oracle_divisor("_s,
         .divisorClose = u")"_s,
         .convertsComparisons = true,
+        .numberComparison = u"oracle_compare_number("_s,
         .typesSelectList = true,
         .marksDates = true,
         .dateDifferenceOpen = {},

@@ -33,7 +33,7 @@ SqlValue sysdate(double skewDays) {
 }  // namespace
 
 Connection::Impl::TranslationPtr Connection::Impl::translate(const QString& sql) {
-    if (const auto it = translations.find(sql); it != translations.end()) return it->second;
+    if (const TranslationPtr* found = translations.find(sql)) return *found;
     const dialect::Catalog catalog{
         [this](const QString& dotted) { return functions.contains(dotted.trimmed().toLower()); },
         [this](const QString& schema) { return schemas.contains(schema.trimmed().toLower()); },
@@ -42,7 +42,7 @@ Connection::Impl::TranslationPtr Connection::Impl::translate(const QString& sql)
     };
     auto translation = std::make_shared<const dialect::Translation>(dialect::translate(sql, catalog));
     if (translations.size() >= kTranslationCacheLimit) translations.clear();
-    translations.emplace(sql, translation);
+    translations.insert(sql, translation);
     return translation;
 }
 

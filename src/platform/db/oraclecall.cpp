@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/db/decimalvalue.h"
 #include "platform/db/errors.h"
 #include "platform/db/oracledate.h"
 #include "platform/db/oraclenumber.h"
@@ -29,6 +30,8 @@ bool Call::isNumeric(int i) const {
 }
 
 bool Call::isInteger(int i) const { return sqlite3_value_type(argv_[i]) == SQLITE_INTEGER; }
+
+qint64 Call::integer(int i) const { return sqlite3_value_int64(argv_[i]); }
 
 bool Call::isDate(int i) const { return isNumeric(i) && sqlite3_value_subtype(argv_[i]) == kDateSubtype; }
 
@@ -56,6 +59,11 @@ qint64 Call::whole(int i) const {
     return static_cast<qint64>(std::clamp(n, -limit, limit));
 }
 
+Decimal Call::decimal(int i) const {
+    if (sqlite3_value_type(argv_[i]) == SQLITE_FLOAT) return Decimal::faithful(sqlite3_value_double(argv_[i]));
+    return decimalOf(argv_[i]);
+}
+
 void Call::setNull() { sqlite3_result_null(context_); }
 
 void Call::setText(const QString& text) {
@@ -71,6 +79,10 @@ void Call::setInteger(qint64 value) { sqlite3_result_int64(context_, value); }
 void Call::setDate(double days) {
     sqlite3_result_double(context_, days);
     sqlite3_result_subtype(context_, kDateSubtype);
+}
+
+void Call::setDecimal(const Decimal& value, bool real) {
+    db::setDecimal(context_, value, real ? ResultForm::Real : ResultForm::Number);
 }
 
 void Call::setArgument(int i) {

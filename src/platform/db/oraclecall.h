@@ -9,6 +9,7 @@
 #include <atomic>
 #include <span>
 
+#include "platform/db/decimal.h"
 #include "platform/db/oracledate.h"
 
 namespace platform::db::oracle {
@@ -31,6 +32,7 @@ public:
     bool anyNull() const;
     bool isNumeric(int i) const;  // stored as an integer or a real
     bool isInteger(int i) const;
+    qint64 integer(int i) const;  // the integer stored (isInteger)
     bool isDate(int i) const;     // marked as a date by the date functions
     // The Oracle text form: numbers as numberText, marked dates in the default date model.
     QString text(int i) const;
@@ -38,12 +40,17 @@ public:
     double number(int i) const;
     // A count or position: the number cut to a whole.
     qint64 whole(int i) const;
+    // The decimal: a double's faithful digits (Decimal::faithful), a number text's exact
+    // ones (ORA-01722 for text that is no number).
+    Decimal decimal(int i) const;
 
     void setNull();
     void setText(const QString& text);  // the empty text becomes Null
     void setNumber(double value);
     void setInteger(qint64 value);
     void setDate(double days);          // a real marked as a date
+    // As setDecimal of decimalvalue.h does: a double for `real`, else a number.
+    void setDecimal(const Decimal& value, bool real);
     void setArgument(int i);            // argument i unchanged (an empty text as Null)
     void setError(const char* message);
 

@@ -229,9 +229,10 @@ public:
     }
 
     double read(const std::vector<Element>& elements) {
-        for (const Element& e : elements) {
+        for (size_t i = 0; i < elements.size(); ++i) {
             if (pos_ >= text_.size()) break;  // the text may stop early
-            element(e);
+            joined_ = i + 1 < elements.size() && elements[i + 1].field != Field::Literal;
+            element(elements[i]);
         }
         skip([](QChar c) { return c.isSpace(); });
         check(pos_ == text_.size(), "ORA-01830: date format picture ends before converting entire input string");
@@ -306,12 +307,13 @@ private:
         }
         default: break;
         }
-        const int value = number(e.width);
+        // RR takes a year of four digits too, unless another element follows it at once.
+        const int value = number(e.field == Field::RoundYear2 && !joined_ ? 4 : e.width);
         switch (e.field) {
         case Field::Year: parts_.year = value; break;
-        case Field::RoundYear: parts_.year = digits_ <= 2 ? roundYear(value, currentYear_) : value; break;
+        case Field::RoundYear:
+        case Field::RoundYear2: parts_.year = digits_ <= 2 ? roundYear(value, currentYear_) : value; break;
         case Field::Year2: parts_.year = currentYear_ - currentYear_ % 100 + value; break;
-        case Field::RoundYear2: parts_.year = roundYear(value, currentYear_); break;
         case Field::Month: parts_.month = value; break;
         case Field::Day: parts_.day = value; break;
         case Field::Hour12: hour12_ = true; [[fallthrough]];
@@ -358,6 +360,7 @@ private:
     Parts parts_;
     int currentYear_ = 0;
     int digits_ = 0;
+    bool joined_ = false;  // the element being read is followed at once by another
     std::optional<int> dayOfYear_;
     bool hour12_ = false;
     bool pm_ = false;

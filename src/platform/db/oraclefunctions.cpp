@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/db/decimalfunctions.h"
 #include "platform/db/oraclecall.h"
@@ -48,22 +49,45 @@ void extreme(Call& c) {
     numeric ? c.setNumber(c.number(best)) : c.setText(c.text(best));
 }
 
-// ROUND and TRUNC of numbers: integers stay integers.
-template <double (*scale)(double, int)>
+// The whole a double cuts or rounds to, straight from its binary value where its
+// faithful digits give the same: away from the noise band below the next whole (cutting)
+// or around the halfway point (rounding). The digits are the slow part of a run per row.
+constexpr double kNoise = 1e-13;
+constexpr double kBinaryWholes = 1e15;
+
+std::optional<double> cutWhole(double value) {
+    const double whole = std::trunc(value);
+    if (!(std::fabs(value) < kBinaryWholes) || 1.0 - std::fabs(value - whole) <= std::fabs(value) * kNoise)
+        return std::nullopt;
+    return whole + 0.0;
+}
+
+std::optional<double> roundWhole(double value) {
+    const double fraction = std::fabs(value - std::trunc(value));
+    if (!(std::fabs(value) < kBinaryWholes) || std::fabs(fraction - 0.5) <= std::fabs(value) * kNoise)
+        return std::nullopt;
+    return std::round(value) + 0.0;
+}
+
+// ROUND and TRUNC of numbers, in decimal: integers stay integers, doubles doubles.
+template <std::optional<double> (*binaryWhole)(double), Decimal (Decimal::*scale)(int) const>
 void scaleNumber(Call& c) {
     const int places = c.count() > 1 ? static_cast<int>(c.whole(1)) : 0;
     if (c.isInteger(0) && places >= 0) return c.setArgument(0);
-    const double value = scale(c.number(0), places);
-    c.isInteger(0) ? c.setInteger(std::llround(value)) : c.setNumber(value);
+    const bool real = c.isNumeric(0) && !c.isInteger(0);
+    if (real && places == 0) {
+        if (const std::optional<double> whole = binaryWhole(c.number(0))) return c.setNumber(*whole);
+    }
+    c.setDecimal((c.decimal(0).*scale)(places), real);
 }
 
 // A date unit as the second argument of TRUNC or ROUND makes the first a date, marked or
 // not; a date without a unit goes to its day.
-template <double (*scale)(double, int), double (*ofDate)(double, const QString&)>
+template <void (*scale)(Call&), double (*ofDate)(double, const QString&)>
 void dateOrNumber(Call& c) {
     if (c.anyNull()) return c.setNull();
     const bool unit = c.count() > 1 && !c.isNumeric(1) && !oracle::readNumber(c.text(1));
-    if (!c.isDate(0) && !unit) return scaleNumber<scale>(c);
+    if (!c.isDate(0) && !unit) return scale(c);
     const double day = ofDate(c.number(0), unit ? c.text(1) : QStringLiteral("DD"));
     c.isDate(0) ? c.setDate(day) : c.setNumber(day);
 }
@@ -73,12 +97,18 @@ void nextDay(Call& c) {
     c.setDate(oracle::nextDay(c.number(0), c.text(1), c.dateLanguage()));
 }
 
-// MOD(m, 0) is m; otherwise the sign of m, as m - n * TRUNC(m / n).
+// MOD(m, 0) is m; otherwise m - n * TRUNC(m / n) in decimal, the sign of m.
 void mod(Call& c) {
     if (c.anyNull()) return c.setNull();
-    if (c.number(1) == 0) return c.setArgument(0);
-    if (c.isInteger(0) && c.isInteger(1)) return c.setInteger(c.whole(1) == -1 ? 0 : c.whole(0) % c.whole(1));
-    c.setNumber(std::fmod(c.number(0), c.number(1)));
+    if (c.isInteger(0) && c.isInteger(1)) {
+        const qint64 n = c.integer(1);
+        if (n == 0) return c.setArgument(0);
+        return c.setInteger(n == -1 ? 0 : c.integer(0) % n);
+    }
+    const Decimal n = c.decimal(1);
+    if (n.isZero()) return c.setArgument(0);
+    const bool real = (c.isNumeric(0) && !c.isInteger(0)) || (c.isNumeric(1) && !c.isInteger(1));
+    c.setDecimal(c.decimal(0).remainder(n), real);
 }
 
 void toChar(Call& c) {
@@ -91,7 +121,9 @@ void toChar(Call& c) {
         return c.setText(oracle::formatDate(days, model, c.dateLanguage()));
     }
     const auto characters = c.count() > 2 ? oracle::numericCharacters(c.text(2)) : oracle::NumericCharacters{};
-    c.setText(oracle::formatNumber(c.number(0), model, characters));
+    // A number that travels as its text keeps every digit it has.
+    if (c.isNumeric(0)) return c.setText(oracle::formatNumber(c.number(0), model, characters));
+    c.setText(oracle::formatNumber(oracle::digitsOfPlain(QString::fromLatin1(c.decimal(0).toText())), model, characters));
 }
 
 void toNumber(Call& c) {
@@ -154,6 +186,17 @@ void compare(Call& c) {
     c.setInteger(a < b ? -1 : a > b ? 1 : 0);
 }
 
+// A comparison with a value computed in decimal (or an integer beyond 64 bits), which
+// may travel as its text: both sides compare as numbers, exactly. -1, 0 or 1.
+void compareNumbers(Call& c) {
+    if (c.anyNull()) return c.setNull();
+    if (c.isDate(0) || c.isDate(1)) return compare(c);
+    const auto sign = [&c](auto a, auto b) { c.setInteger(a < b ? -1 : a > b ? 1 : 0); };
+    if (c.isInteger(0) && c.isInteger(1)) return sign(c.integer(0), c.integer(1));
+    if (c.isNumeric(0) && c.isNumeric(1) && !c.isInteger(0) && !c.isInteger(1)) return sign(c.number(0), c.number(1));
+    c.setInteger(c.decimal(0).compare(c.decimal(1)));
+}
+
 // A scalar subquery's value, given with how many rows (up to 2) the subquery has.
 void singleRow(Call& c) {
     if (c.number(1) > 1) return c.setError("ORA-01427: single-row subquery returns more than one row");
@@ -164,14 +207,14 @@ using oracle::kMarksDates;
 using oracle::kPure;
 using oracle::kPureMarksDates;
 
-const std::array<oracle::FunctionEntry, 19> kFunctions = {{
+const std::array<oracle::FunctionEntry, 20> kFunctions = {{
     {"nvl", 2, 2, nvl, kPureMarksDates},
     {"nvl2", 3, 3, nvl2, kPureMarksDates},
     {"decode", 3, -1, decode, kPureMarksDates},
     {"greatest", 1, -1, extreme<true>, kPureMarksDates},
     {"least", 1, -1, extreme<false>, kPureMarksDates},
-    {"trunc", 1, 2, dateOrNumber<oracle::truncNumber, oracle::truncDate>, kPureMarksDates},
-    {"round", 1, 2, dateOrNumber<oracle::roundNumber, oracle::roundDate>, kPureMarksDates},
+    {"trunc", 1, 2, dateOrNumber<scaleNumber<cutWhole, &Decimal::truncated>, oracle::truncDate>, kPureMarksDates},
+    {"round", 1, 2, dateOrNumber<scaleNumber<roundWhole, &Decimal::rounded>, oracle::roundDate>, kPureMarksDates},
     {"next_day", 2, 2, nextDay, kMarksDates},
     {"mod", 2, 2, mod, kPure},
     {"to_char", 1, 3, toChar, kPure},
@@ -184,6 +227,7 @@ const std::array<oracle::FunctionEntry, 19> kFunctions = {{
     {"months_between", 2, 2, monthsBetween, kPure},
     {"oracle_divisor", 1, 1, divisor, kPure},
     {"oracle_compare", 2, 2, compare, kPure},
+    {"oracle_compare_number", 2, 2, compareNumbers, kPure},
     {"oracle_single_row", 2, 2, singleRow, kPureMarksDates},
 }};
 

@@ -20,8 +20,6 @@ constexpr qsizetype kLongestPlainText = 40;
 
 DecimalDigits digitsOf(double value) { return decimalDigits(value, kSignificantDigits); }
 
-double toDouble(const DecimalDigits& d) { return plainDecimal(d, u'.').toDouble(); }
-
 // Integer and fraction digits without the sign; the integer part is empty for zero.
 std::pair<QString, QString> split(DecimalDigits d) {
     d.negative = false;
@@ -105,10 +103,31 @@ QString numberText(double value) {
 bool isNumberModel(const QString& model) { return readModel(model).has_value(); }
 
 QString formatNumber(double value, const QString& text, NumericCharacters characters) {
+    if (!std::isfinite(value)) return QString(model(text).elements.size() + 1, u'#');
+    return formatNumber(digitsOf(value), text, characters);
+}
+
+DecimalDigits digitsOfPlain(QStringView plain) {
+    DecimalDigits d;
+    d.negative = plain.startsWith(u'-');
+    if (d.negative) plain = plain.mid(1);
+    const qsizetype point = plain.indexOf(u'.');
+    const QStringView integer = point < 0 ? plain : plain.left(point);
+    QString digits = integer.toString() + (point < 0 ? QString() : plain.mid(point + 1).toString());
+    int exponent = static_cast<int>(integer.size());
+    qsizetype zeros = 0;
+    while (zeros < digits.size() && digits.at(zeros) == u'0') ++zeros;
+    d.digits = digits.mid(zeros);
+    d.exponent = exponent - static_cast<int>(zeros);
+    while (d.digits.endsWith(u'0')) d.digits.chop(1);
+    if (d.digits.isEmpty()) d = {};
+    return d;
+}
+
+QString formatNumber(const DecimalDigits& value, const QString& text, NumericCharacters characters) {
     const Model m = model(text);
     const QString overflow(m.elements.size() + 1, u'#');
-    if (!std::isfinite(value)) return overflow;
-    auto [integer, fraction] = split(roundDecimal(digitsOf(value), m.decimals));
+    auto [integer, fraction] = split(roundDecimal(value, m.decimals));
     if (integer.size() > m.integerDigits) return overflow;
     fraction = fraction.leftJustified(m.decimals, u'0');
     if (m.fm) {
@@ -135,7 +154,7 @@ QString formatNumber(double value, const QString& text, NumericCharacters charac
             out += digit > shownFrom ? (c == u'G' ? characters.group : u',') : u' ';
         }
     }
-    const bool negative = value < 0;
+    const bool negative = value.negative && !value.digits.isEmpty();
     if (m.fm) {
         const qsizetype start = out.indexOf(QRegularExpression(u"[^ ]"_s));
         out = start < 0 ? QString() : out.mid(start);
@@ -174,27 +193,6 @@ Number parseNumber(const QString& text, const QString& modelText, NumericCharact
     const auto n = readNumber(text, modelText, characters);
     if (!n) throw DatabaseError(u"ORA-01722: invalid number"_s);
     return *n;
-}
-
-double roundNumber(double value, int places) {
-    if (!std::isfinite(value)) return value;
-    return toDouble(roundDecimal(digitsOf(value), places));
-}
-
-double truncNumber(double value, int places) {
-    if (!std::isfinite(value)) return value;
-    // A whole part straight from the binary value where its 15 significant digits cannot
-    // round up to the next integer (they stay within 5e-15 of it); the digits are the
-    // slow part of a TRUNC run once per row.
-    if (places == 0 && std::fabs(value) < 1e15) {
-        const double whole = std::trunc(value);
-        if (1.0 - std::fabs(value - whole) > std::fabs(value) * 1e-13) return whole + 0.0;
-    }
-    DecimalDigits d = digitsOf(value);
-    const int keep = d.exponent + places;
-    if (keep <= 0) return 0.0;
-    d.digits.truncate(keep);
-    return toDouble(d);
 }
 
 }  // namespace platform::db::oracle

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/core/numberformat.h"
+
 namespace platform::db::oracle {
 
 // The characters that the format elements D and G stand for.
@@ -24,6 +26,10 @@ QString numberText(double value);
 // TO_CHAR with a number format model of the elements 9 0 . , D G and the prefix FM;
 // raises ORA-01481 for other elements.
 QString formatNumber(double value, const QString& model, NumericCharacters characters);
+// The same for a value given by its digits, as many as it has.
+QString formatNumber(const DecimalDigits& value, const QString& model, NumericCharacters characters);
+// The digits of a number written plainly ("-12.50", ".333"), without exponent.
+DecimalDigits digitsOfPlain(QStringView plain);
 // Whether a format model is made of number elements only.
 bool isNumberModel(const QString& model);
 
@@ -38,10 +44,5 @@ Number parseNumber(const QString& text, const QString& model = {}, NumericCharac
 // The same without raising: nothing for text that is no number.
 std::optional<Number> readNumber(const QString& text, const QString& model = {},
                                  NumericCharacters characters = {});
-
-// ROUND (half away from zero) and TRUNC to `places` decimals (negative: left of the
-// point), on the decimal digits of numberText.
-double roundNumber(double value, int places);
-double truncNumber(double value, int places);
 
 }  // namespace platform::db::oracle

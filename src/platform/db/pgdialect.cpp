@@ -38,6 +38,7 @@ const Target& pgTarget() {
         .divisorOpen = u"("_s,
         .divisorClose = u")::numeric"_s,
         .convertsComparisons = false,
+        .numberComparison = {},
         .typesSelectList = true,
         .marksDates = false,
         // timestamp - timestamp is an interval; its seconds give Oracle's days exactly.

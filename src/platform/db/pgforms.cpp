@@ -1,6 +1,7 @@
 #include "platform/db/pgforms.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QHash>
 #include <QSet>
 
@@ -229,42 +230,71 @@ void rewriteExtreme(Node& name, Node& call) {
     call = {NK::Trivia, QString(), {}, {}};
 }
 
-// Whether a literal date model has RR or RRRR outside its quoted text; with `yearInstead`
-// the model is rewritten with YY and YYYY, which write the same digits.
-bool roundYears(Nodes& model, bool yearInstead) {
+// How a literal date model reads RR or RRRR: the server knows neither.
+enum class RoundYears { None, UpToFour, Two };
+
+// Whether a literal date model has RR or RRRR outside its quoted text, written instead
+// with `twoDigits` for RR and `fourDigits` for RRRR. Reading, RR takes what YYYY reads
+// (up to four digits) unless an element follows it at once, where it takes two.
+RoundYears roundYears(Nodes& model, const QString& twoDigits, const QString& fourDigits) {
     const std::optional<QString> text = literal(model);
-    if (!text) return false;
+    if (!text) return RoundYears::None;
     QString out;
-    bool inQuotes = false, found = false;
+    bool inQuotes = false;
+    RoundYears found = RoundYears::None;
     for (qsizetype i = 0; i < text->size(); ++i) {
         const QChar c = text->at(i);
         inQuotes = inQuotes != (c == u'"');
-        const bool pair = !inQuotes && c.toUpper() == u'R' && i + 1 < text->size() && text->at(i + 1).toUpper() == u'R';
-        if (!pair) {
+        const auto r = [&](qsizetype k) { return k < text->size() && text->at(k).toUpper() == u'R'; };
+        if (inQuotes || !r(i) || !r(i + 1)) {
             out += c;
             continue;
         }
-        found = true;
-        out += c.isLower() ? u"yy"_s : u"YY"_s;
-        ++i;
+        const bool four = r(i + 2) && r(i + 3);
+        const qsizetype next = i + (four ? 4 : 2);
+        const bool joined = !four && next < text->size() && text->at(next).isLetterOrNumber();
+        if (found != RoundYears::Two) found = joined ? RoundYears::Two : RoundYears::UpToFour;
+        const QString written = four ? fourDigits : joined ? u"YY"_s : twoDigits;
+        out += c.isLower() ? written.toLower() : written;
+        i = next - 1;
     }
-    if (found && yearInstead) model = {operand(quoted(out))};
+    if (found != RoundYears::None) model = {operand(quoted(out))};
     return found;
 }
 
 void rewriteRoundYearOutput(Node& call) {
     std::vector<Nodes> args = arguments(call);
-    if (args.size() != 2 || !roundYears(args[1], true)) return;
+    if (args.size() != 2 || roundYears(args[1], u"YY"_s, u"YYYY"_s) == RoundYears::None) return;
     Nodes children = args[0];
     append(children, {comma(), blank()});
     append(children, args[1]);
     call.children = std::move(children);
 }
 
-// The server reads RR as no year at all (year 1): refused rather than read wrong.
-void refuseRoundYearInput(Node& call, const Target& target) {
+// TO_DATE with RR or RRRR reads the year with YYYY (or YY, nearest 2020); a year of two
+// digits r then moves to Oracle's century: this one, the next when r < 50 and this
+// year's last two digits are 50 or more, the last when r >= 50 and they are below 50.
+// The server reads a year 00 as 1 BC (extract gives -1), the year 0 of the count.
+void rewriteRoundYearInput(Node& name, Node& call) {
     std::vector<Nodes> args = arguments(call);
-    if (args.size() >= 2 && roundYears(args[1], false)) target.refuse(u"TO_DATE with RR or RRRR in the format"_s);
+    if (args.size() != 2) return;
+    const RoundYears read = roundYears(args[1], u"YYYY"_s, u"YYYY"_s);
+    if (read == RoundYears::None) return;
+    const bool two = read == RoundYears::Two;
+    const QString digits = two ? u"y % 100"_s : u"greatest(y, 0)"_s;
+    const QString base = two ? u"y - y % 100"_s : u"0"_s;
+    const QString applies = two ? u"true"_s : u"y < 100"_s;
+    Nodes children = {operand(
+        u"SELECT (d + make_interval(years => CASE WHEN %1 THEN c - c % 100 - (%2) + CASE WHEN r < 50 AND c % 100 >= 50 "
+        "THEN 100 WHEN r >= 50 AND c % 100 < 50 THEN -100 ELSE 0 END ELSE 0 END))::oracle.date FROM (SELECT d, y, %3 "
+        "AS r, extract(year from current_date)::int AS c FROM (SELECT d, extract(year from d)::int AS y FROM (SELECT "_s
+            .arg(applies, base, digits))};
+    Nodes toDate = args[0];
+    append(toDate, {comma(), blank()});
+    append(toDate, args[1]);
+    append(children, {operand(name.text), group(std::move(toDate)), operand(u" AS d) read_date) read_year) round_year"_s)});
+    name = group(std::move(children));
+    call = {NK::Trivia, QString(), {}, {}};
 }
 
 // orafce reads English day names only: NEXT_DAY(d, name) counts the days to the weekday
@@ -288,6 +318,22 @@ void rewriteNextDay(Node& name, Node& call) {
     append(sum, days);
     name = group(std::move(sum));
     call = {NK::Trivia, QString(), {}, {}};
+}
+
+// orafce's ROUND and TRUNC of a double come first for an integer literal (bigint): one
+// of more digits than a double carries is read as numeric.
+void exactWholeArgument(Node& call) {
+    std::vector<Nodes> args = arguments(call);
+    const Nodes& first = args.front();
+    if (first.size() != 1 || !first[0].is(NK::Operand) || first[0].text.size() <= 15 ||
+        !std::all_of(first[0].text.begin(), first[0].text.end(), [](QChar c) { return c.isDigit(); }))
+        return;
+    Nodes children = {operand(first[0].text + u"::numeric"_s)};
+    for (size_t i = 1; i < args.size(); ++i) {
+        append(children, {comma(), blank()});
+        append(children, args[i]);
+    }
+    call.children = std::move(children);
 }
 
 bool isSubquery(const Node& n) {
@@ -384,10 +430,11 @@ void rewriteForms(Nodes& seq, const Target& target) {
             rewriteDateNames(name, call);
         } else if (name.isWord(u"TO_CHAR")) rewriteToChar(name, call, target);
         else if (name.isWord(u"TO_DATE")) {
-            refuseRoundYearInput(call, target);
             rewriteDateNameInput(call);
+            rewriteRoundYearInput(name, call);
         } else if (name.isWord(u"GREATEST") || name.isWord(u"LEAST")) rewriteExtreme(name, call);
         else if (name.isWord(u"NEXT_DAY")) rewriteNextDay(name, call);
+        else if (name.isWord(u"ROUND") || name.isWord(u"TRUNC")) exactWholeArgument(call);
         else if (name.isWord(u"REPLACE") || name.isWord(u"REGEXP_REPLACE")) rewriteReplace(call, name.isWord(u"REGEXP_REPLACE"));
     }
     aliasSubqueries(seq);

@@ -12,7 +12,9 @@ SqliteDb::~SqliteDb() { close(); }
 
 void SqliteDb::open(const QString& path) {
     close();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    // A handle is used only under its connection's lock (Connection::lock), one thread at
+    // a time: SQLite's own lock around every call would only cost time.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "platform/db/expressiontypes.h"
 #include "platform/db/sqlnode.h"
@@ -299,12 +300,41 @@ private:
     }
 
     // The position after the factor at s (signs, then a value, a call, a group or a CASE).
-    std::optional<size_t> factorEnd(size_t s) const {
+    std::optional<size_t> factorEnd(size_t s) {
+        const size_t first = s;
         while (s < sig_.size() && at(s).isSign()) ++s;
         if (s >= sig_.size()) return std::nullopt;
-        if (at(s).is(NK::Operand)) return s + 1 < sig_.size() && at(s + 1).is(NK::Group) ? s + 2 : s + 1;
-        if (at(s).is(NK::Group) || at(s).is(NK::Case)) return s + 1;
-        return std::nullopt;
+        std::optional<size_t> end;
+        if (at(s).is(NK::Operand)) end = s + 1 < sig_.size() && at(s + 1).is(NK::Group) ? s + 2 : s + 1;
+        else if (at(s).is(NK::Group) || at(s).is(NK::Case)) end = s + 1;
+        if (end && s == first + 1 && at(first).isSymbol(u"-") && isUnary(first)) negate(first, *end - 1);
+        return end;
+    }
+
+    // Whether the sign at s stands before a value rather than between two.
+    bool isUnary(size_t s) const {
+        static const QSet<QString> kBefore = {u"SELECT"_s, u"WHEN"_s, u"THEN"_s, u"ELSE"_s, u"AND"_s, u"OR"_s,
+                                              u"NOT"_s,    u"WHERE"_s, u"HAVING"_s, u"ON"_s};
+        if (s == 0) return true;
+        const Node& before = at(s - 1);
+        if (before.is(NK::Symbol)) return !before.isSymbol(u")");
+        return before.is(NK::Keyword) && kBefore.contains(before.text.toUpper());
+    }
+
+    // A value computed in decimal may travel as its text, which the engine's minus would
+    // make a double: -x becomes 0 - x in decimal, and a long integer takes its sign inside
+    // its text. Plain numbers, columns and parameters keep the engine's minus.
+    void negate(size_t sign, size_t last) {
+        if (target_.operatorFunctions.isEmpty() || !negated_.insert(sign).second) return;
+        const Node& value = at(sign + 1);
+        if (value.is(NK::Operand) && isLongInteger(value.text)) {
+            for (size_t i = sig_[sign]; i < sig_[sign + 1]; ++i) replaced_[i] = QString();
+            replaced_[sig_[sign + 1]] = u"'-"_s + value.text + u'\'';
+            return;
+        }
+        if (sign + 1 == last && value.is(NK::Operand)) return;
+        replaced_[sig_[sign]] = target_.operatorFunctions.value(u"-"_s) + u"(0, "_s;
+        suffixes_[sig_[last]] += u')';
     }
 
     // The position after the term at s (factors joined by * and /); its operators are
@@ -336,11 +366,12 @@ private:
     }
 
     // Whether every operand from s to end (exclusive) is an integer literal (signs and
-    // operators between them).
+    // operators between them) and nothing is divided: the engine's integer arithmetic
+    // gives Oracle's answer.
     bool integerLiterals(size_t s, size_t end) const {
         for (; s < end; ++s) {
             const Node& n = at(s);
-            if (n.is(NK::Symbol) && (n.isSign() || n.isSymbol(u"*") || n.isSymbol(u"/"))) continue;
+            if (n.is(NK::Symbol) && (n.isSign() || n.isSymbol(u"*"))) continue;
             if (!n.is(NK::Operand) || !isIntegerLiteral(n.text)) return false;
         }
         return true;
@@ -441,6 +472,31 @@ private:
         return isTextValue(a) && !isTextValue(b) && !isColumn(b);
     }
 
+    // left op right becomes <open>left, right) op 0.
+    void compareThrough(const QString& open, const Sum& left, size_t s, const Sum& right) {
+        prefixes_[sig_[left.terms.front().first]].prepend(open);
+        const QString op = at(s).text;
+        replaceOperator(s, u", "_s);
+        suffixes_[sig_[right.terms.back().last]] += u") "_s + op + u" 0"_s;
+    }
+
+    // A value the target computes in decimal (with its operator functions or aggregates),
+    // or an integer literal beyond 64 bits.
+    bool isExactNumber(const Sum& sum) const {
+        if (target_.operatorFunctions.isEmpty()) return false;
+        const auto concatenation = [this](size_t op) { return at(op).isSymbol(u"||"); };
+        if (std::any_of(sum.ops.begin(), sum.ops.end(), concatenation)) return false;
+        if (!sum.ops.empty()) return true;
+        const Term& term = sum.terms.front();
+        for (size_t s = term.first; s <= term.last; ++s) {
+            if (at(s).isSymbol(u"*") || at(s).isSymbol(u"/")) return true;
+        }
+        const Node& first = at(term.first);
+        if (term.first == term.last) return first.is(NK::Operand) && isLongInteger(first.text);
+        return term.last == term.first + 1 && first.is(NK::Operand) && at(term.last).is(NK::Group) &&
+               target_.aggregateFunctions.contains(first.text.toLower());
+    }
+
     void findExpressions() {
         for (size_t s = 0; s < sig_.size();) {
             std::optional<Sum> left = sumAt(s);
@@ -454,11 +510,12 @@ private:
             const std::optional<Sum> right = sumAt(s + 1);
             if (!right) continue;
             concatenations(*right);
-            if (target_.convertsComparisons && (needsConversion(*left, *right) || needsConversion(*right, *left))) {
-                prefixes_[sig_[left->terms.front().first]].prepend(u"oracle_compare("_s);
-                const QString op = at(s).text;
-                replaceOperator(s, u", "_s);
-                suffixes_[sig_[right->terms.back().last]] += u") "_s + op + u" 0"_s;
+            const bool numbers = !target_.numberComparison.isEmpty() && (isExactNumber(*left) || isExactNumber(*right)) &&
+                                 !isColumn(*left) && !isColumn(*right);
+            if (numbers) {
+                compareThrough(target_.numberComparison, *left, s, *right);
+            } else if (target_.convertsComparisons && (needsConversion(*left, *right) || needsConversion(*right, *left))) {
+                compareThrough(u"oracle_compare("_s, *left, s, *right);
             }
             s = right->end;
         }
@@ -492,6 +549,7 @@ private:
     const std::vector<size_t> sig_;
     // By position in seq_: text before a node, in place of it, after it.
     QHash<size_t, QString> prefixes_, replaced_, suffixes_;
+    std::set<size_t> negated_;  // significant positions of the minus signs rewritten
 };
 
 // Third pass: the Oracle forms of every query level, innermost first, then the engine's.

@@ -50,6 +50,10 @@ struct Target {
     QString divide, divisorOpen, divisorClose;
     // A text compared with a computed value is converted by oracle_compare.
     bool convertsComparisons = false;
+    // The function a comparison goes through when a side is computed by the operator
+    // functions or the aggregates below, or is a long integer, and neither side is a
+    // column: such a value may travel as its text (empty: the engine compares).
+    QString numberComparison;
     // The select list's Oracle types are worked out from the statement.
     bool typesSelectList = false;
     // Date columns read by functions and compared with texts get the date mark (oracle_date).

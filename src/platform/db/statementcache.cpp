@@ -7,6 +7,15 @@ StatementCache::Lease::~Lease() { cache_.giveBack(entry_); }
 StatementCache::StatementCache(SqliteDb& db, std::size_t capacity) : db_(db), capacity_(capacity) {}
 
 StatementCache::Lease StatementCache::take(const QString& sql) {
+    // The same text as the last run's, held in the same buffer (a cached translation's):
+    // no need to hash it. The entry's copy keeps the buffer alive, so it is that text.
+    if (!entries_.empty()) {
+        Entry& last = entries_.front();
+        if (!last.lent && last.sql.constData() == sql.constData() && last.sql.size() == sql.size()) {
+            last.lent = true;
+            return Lease(*this, last);
+        }
+    }
     if (const auto found = index_.find(sql); found != index_.end()) {
         const Entries::iterator it = found->second;
         if (it->lent) {

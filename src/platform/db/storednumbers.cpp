@@ -68,10 +68,10 @@ std::vector<std::optional<Scale>> scales(const Catalog& catalog, const QString& 
     return out;
 }
 
-// INSERT INTO t (columns) query: the query's rows are read through a named list of
-// columns, WITH oracle_stored(c1, ...) AS (query) SELECT oracle_number(c1, p, s), ... FROM
+// The query in seq[first...] is read through a named list of columns, WITH
+// oracle_stored(c1, ...) AS (query) SELECT oracle_number(c1, p, s), ... FROM
 // oracle_stored, whatever the query's form (set operators, ORDER BY).
-void insertQuery(std::vector<Node>& tree, size_t first, const std::vector<std::optional<Scale>>& found) {
+void roundQuery(std::vector<Node>& seq, size_t first, const std::vector<std::optional<Scale>>& found) {
     QStringList names, values;
     for (size_t k = 0; k < found.size(); ++k) {
         const QString name = u"c"_s + QString::number(k + 1);
@@ -81,32 +81,47 @@ void insertQuery(std::vector<Node>& tree, size_t first, const std::vector<std::o
     }
     Node group{NK::Group, u"WITH oracle_stored("_s + names.join(u", "_s) + u") AS ("_s,
                u") SELECT "_s + values.join(u", "_s) + u" FROM oracle_stored"_s,
-               std::vector<Node>(std::make_move_iterator(tree.begin() + static_cast<std::ptrdiff_t>(first)),
-                                 std::make_move_iterator(tree.end()))};
-    tree.erase(tree.begin() + static_cast<std::ptrdiff_t>(first), tree.end());
-    tree.push_back(std::move(group));
+               std::vector<Node>(std::make_move_iterator(seq.begin() + static_cast<std::ptrdiff_t>(first)),
+                                 std::make_move_iterator(seq.end()))};
+    seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(first), seq.end());
+    seq.push_back(std::move(group));
+}
+
+bool anyScale(const std::vector<std::optional<Scale>>& found) {
+    return std::any_of(found.begin(), found.end(), [](const auto& f) { return f.has_value(); });
+}
+
+bool isQueryWord(const Node& n) { return n.isWord(u"SELECT") || n.isWord(u"WITH"); }
+
+// The position of the first significant node of a group that holds a query, if it does.
+std::optional<size_t> queryStart(const Node& group) {
+    if (!group.is(NK::Group)) return std::nullopt;
+    const std::vector<size_t> sig = significantNodes(group.children);
+    if (sig.empty() || !isQueryWord(group.children[sig[0]])) return std::nullopt;
+    return sig[0];
+}
+
+// The names of a parenthesised list of columns.
+QStringList columnNames(const std::vector<Node>& list) {
+    QStringList columns;
+    for (const auto& range : items(list, 0, list.size())) columns << columnName(list, range);
+    return columns;
 }
 
 void insert(std::vector<Node>& tree, const std::vector<size_t>& sig, const Catalog& catalog) {
-    // INSERT INTO t (columns) VALUES (values) or INSERT INTO t (columns) SELECT ...
-    if (sig.size() < 5 || !tree[sig[1]].isWord(u"INTO") || !tree[sig[2]].is(NK::Operand) ||
-        !tree[sig[3]].is(NK::Group))
-        return;
-    const std::vector<Node>& names = tree[sig[3]].children;
-    QStringList columns;
-    for (const auto& range : items(names, 0, names.size())) columns << columnName(names, range);
-    const bool query = tree[sig[4]].isWord(u"SELECT") || tree[sig[4]].isWord(u"WITH");
-    if (query) {
-        const auto found = scales(catalog, tree[sig[2]].text, columns);
-        const bool any = std::any_of(found.begin(), found.end(), [](const auto& f) { return f.has_value(); });
-        if (any && found.size() == static_cast<size_t>(columns.size())) insertQuery(tree, sig[4], found);
-        return;
-    }
-    if (sig.size() < 6 || !tree[sig[4]].isWord(u"VALUES") || !tree[sig[5]].is(NK::Group)) return;
-    std::vector<Node>& values = tree[sig[5]].children;
-    const auto ranges = items(values, 0, values.size());
-    if (ranges.size() != static_cast<size_t>(columns.size())) return;
+    // INSERT INTO t [(columns)] VALUES (values) or INSERT INTO t [(columns)] query;
+    // without a list, the values go to every column of t in order.
+    if (sig.size() < 4 || !tree[sig[1]].isWord(u"INTO") || !tree[sig[2]].is(NK::Operand)) return;
+    const bool listed = tree[sig[3]].is(NK::Group) && !queryStart(tree[sig[3]]);
+    const size_t next = listed ? 4 : 3;
+    if (sig.size() <= next) return;
+    const QStringList columns = listed ? columnNames(tree[sig[3]].children) : QStringList{u"*"_s};
     const auto found = scales(catalog, tree[sig[2]].text, columns);
+    if (!anyScale(found) || (listed && found.size() != static_cast<size_t>(columns.size()))) return;
+    if (isQueryWord(tree[sig[next]])) return roundQuery(tree, sig[next], found);
+    if (sig.size() <= next + 1 || !tree[sig[next]].isWord(u"VALUES") || !tree[sig[next + 1]].is(NK::Group)) return;
+    std::vector<Node>& values = tree[sig[next + 1]].children;
+    const auto ranges = items(values, 0, values.size());
     if (found.size() != ranges.size()) return;
     // From the last, so that earlier positions hold.
     for (size_t k = ranges.size(); k-- > 0;) {
@@ -115,7 +130,7 @@ void insert(std::vector<Node>& tree, const std::vector<size_t>& sig, const Catal
 }
 
 void update(std::vector<Node>& tree, const std::vector<size_t>& sig, const Catalog& catalog) {
-    // UPDATE t [alias] SET column = value, ... [WHERE ...]
+    // UPDATE t [alias] SET column = value, (column, ...) = (query), ... [WHERE ...]
     if (sig.size() < 4 || !tree[sig[1]].is(NK::Operand)) return;
     size_t s = 2;
     if (!tree[sig[s]].isWord(u"SET")) ++s;
@@ -127,19 +142,48 @@ void update(std::vector<Node>& tree, const std::vector<size_t>& sig, const Catal
             break;
         }
     }
-    std::vector<std::pair<size_t, size_t>> values;
+    // Each assignment: the range of its value, or the position of its query's group,
+    // and how many columns it sets.
+    struct Assignment {
+        std::pair<size_t, size_t> value;
+        std::optional<size_t> query;
+        qsizetype columns;
+    };
+    std::vector<Assignment> assignments;
     QStringList columns;
     for (const auto& [from, to] : items(tree, sig[s] + 1, end)) {
         size_t eq = from;
         while (eq < to && !tree[eq].isSymbol(u"=")) ++eq;
-        if (eq == to) return;  // SET (a, b) = (SELECT ...)
-        columns << columnName(tree, {from, eq});
-        values.emplace_back(eq + 1, to);
+        if (eq == to) return;
+        const std::vector<size_t> target = significantNodes({tree.begin() + static_cast<std::ptrdiff_t>(from),
+                                                            tree.begin() + static_cast<std::ptrdiff_t>(eq)});
+        const bool row = target.size() == 1 && tree[from + target[0]].is(NK::Group);
+        if (!row) {
+            columns << columnName(tree, {from, eq});
+            assignments.push_back({{eq + 1, to}, std::nullopt, 1});
+            continue;
+        }
+        const QStringList names = columnNames(tree[from + target[0]].children);
+        size_t query = eq + 1;
+        while (query < to && tree[query].is(NK::Trivia)) ++query;
+        if (query == to || !queryStart(tree[query])) return;
+        columns << names;
+        assignments.push_back({{eq + 1, to}, query, names.size()});
     }
     const auto found = scales(catalog, tree[sig[1]].text, columns);
-    if (found.size() != values.size()) return;
-    for (size_t k = values.size(); k-- > 0;) {
-        if (found[k]) wrap(tree, values[k], *found[k]);
+    if (found.size() != static_cast<size_t>(columns.size()) || !anyScale(found)) return;
+    size_t column = found.size();
+    for (size_t k = assignments.size(); k-- > 0;) {
+        const Assignment& a = assignments[k];
+        column -= static_cast<size_t>(a.columns);
+        const auto first = found.begin() + static_cast<std::ptrdiff_t>(column);
+        if (!a.query) {
+            if (found[column]) wrap(tree, a.value, *found[column]);
+            continue;
+        }
+        const std::vector<std::optional<Scale>> part(first, first + a.columns);
+        Node& group = tree[*a.query];
+        if (anyScale(part)) roundQuery(group.children, *queryStart(group), part);
     }
 }
 

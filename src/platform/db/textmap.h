@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 namespace platform::db {
@@ -53,5 +54,33 @@ struct TextEqual {
 
 template <typename T>
 using TextMap = std::unordered_map<QString, T, TextHash, TextEqual>;
+
+// A TextMap that remembers the last text found: the same text again in the same buffer
+// (a caller running its statement once more) is found without hashing it. The copy kept
+// holds the buffer, so a buffer at that address is that text.
+template <typename T>
+class TextCache {
+public:
+    const T* find(const QString& text) {
+        if (last_ && lastText_.constData() == text.constData() && lastText_.size() == text.size()) return &*last_;
+        const auto it = map_.find(text);
+        if (it == map_.end()) return nullptr;
+        lastText_ = text;
+        last_ = it->second;
+        return &it->second;
+    }
+    void insert(const QString& text, T value) { map_.insert_or_assign(text, std::move(value)); }
+    void clear() {
+        map_.clear();
+        last_.reset();
+        lastText_.clear();
+    }
+    std::size_t size() const { return map_.size(); }
+
+private:
+    TextMap<T> map_;
+    QString lastText_;
+    std::optional<T> last_;
+};
 
 }  // namespace platform::db

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, Rewrite, testing::Values(
                 "select oracle_div((oracle_mul(q, nvl(t,0))), 100), oracle_mul(oracle_div(a, - b), c) from t", {}},
     // a text compared with a computed value converts to its type; columns convert by their affinity
     RewriteCase{"select 1 from t where nvl(x, 0) = :p and y = :q and :q <> x + 1 and 'a' < 'b' and 5 >= '4'",
-                "select 1 from t where oracle_compare(nvl(x, 0), ?1) = 0 and y = ?2 and oracle_compare(?2, oracle_add(x, 1)) <> 0 "
+                "select 1 from t where oracle_compare(nvl(x, 0), ?1) = 0 and y = ?2 and oracle_compare_number(?2, oracle_add(x, 1)) <> 0 "
                 "and 'a' < 'b' and oracle_compare(5, '4') >= 0", {"P", "Q"}},
     // every NEXTVAL of one sequence in a row is one value
     RewriteCase{"select s.nextval, s.nextval, t.nextval from dual",
@@ -323,6 +323,36 @@ TEST_F(OnSqlite, ConcatenationSkipsNullAndWritesNumbersAsOracle) {
 
 TEST_F(OnSqlite, DivisionIsExact) {
     EXPECT_EQ(rows("SELECT 7/2, 7 / 2 * 2 FROM dual"), std::vector<std::string>{"3.5"});
+}
+
+// Values keep the digits Oracle's NUMBER keeps (40, or 39 when the first base-100 digit
+// is below 10) from one operation to the next, and compare as numbers.
+TEST_F(OnSqlite, DecimalsKeepOraclesDigitsBetweenOperations) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SELECT TO_CHAR(1/3) FROM dual", ".3333333333333333333333333333333333333333"},
+        {"SELECT TO_CHAR(2/3) FROM dual", ".6666666666666666666666666666666666666667"},
+        {"SELECT TO_CHAR(10/3) FROM dual", "3.33333333333333333333333333333333333333"},
+        {"SELECT TO_CHAR(-1/7) FROM dual", "-.1428571428571428571428571428571428571429"},
+        {"SELECT TO_CHAR(100000/7) FROM dual", "14285.7142857142857142857142857142857143"},
+        {"SELECT TO_CHAR(1/3 + 1/3) FROM dual", ".6666666666666666666666666666666666666666"},
+        {"SELECT TO_CHAR(12345678901234567890 / 7) FROM dual", "1763668414462081127.14285714285714285714"},
+        {"SELECT TO_CHAR(SUM(1/3)) FROM t", ".9999999999999999999999999999999999999999"},
+        {"SELECT TO_CHAR(-(1/3)) FROM dual", "-.3333333333333333333333333333333333333333"},
+        {"SELECT TO_CHAR(2 * -ROUND(1/3, 30)) FROM dual", "-.666666666666666666666666666666"},
+        {"SELECT TO_CHAR(-12345678901234567891 + 1) FROM dual", "-12345678901234567890"},
+        {"SELECT 'x' || 1/3 FROM dual", "x.3333333333333333333333333333333333333333"},
+        {"SELECT TO_CHAR(1/3, 'FM0.00000000000000000000') FROM dual", "0.33333333333333333333"},
+        {"SELECT TO_CHAR(2/3, '0.000000000000000000000') FROM dual", " 0.666666666666666666667"},
+        {"SELECT TO_CHAR(-12345678901234567890 / 7, 'FM9999999999999999999.99') FROM dual", "-1763668414462081127.14"},
+        {"SELECT CASE WHEN 1/3 > 0.333 AND 1/3 < 0.334 THEN 'yes' END FROM dual", "yes"},
+        {"SELECT CASE WHEN 1/3 + 1/3 + 1/3 = 1 THEN 'one' ELSE 'less' END FROM dual", "less"},
+        {"SELECT CASE WHEN -1/3 < -0.3 THEN 'yes' END FROM dual", "yes"},
+        {"SELECT CASE WHEN 99999999999999999999 < 100000000000000000000 THEN 'yes' END FROM dual", "yes"},
+        {"SELECT CASE WHEN 100000000000000000000 > 99999999999999999999 THEN 'yes' END FROM dual", "yes"},
+        {"SELECT CASE WHEN 12345678901234567890 = 12345678901234567890 THEN 'yes' END FROM dual", "yes"},
+        {"SELECT CASE WHEN 12345678901234567890 - 1 < 12345678901234567890 THEN 'yes' END FROM dual", "yes"},
+    };
+    for (const auto& [oracle, expected] : cases) EXPECT_EQ(rows(oracle), std::vector<std::string>{expected}) << oracle;
 }
 
 TEST_F(OnSqlite, OracleFormsGiveOraclesRows) {

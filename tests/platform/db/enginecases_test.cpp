@@ -201,8 +201,22 @@ const EngineCase kCases[] = {
      {}, {{"11:59 P.M.", "11:59 pm", "AD 2026", "A.D.", "2026-03-14 23:30:00"}}},
     {"RR on both sides of 50",
      "SELECT TO_DATE('14/03/99', 'DD/MM/RR'), TO_DATE('14/03/49', 'DD/MM/RR'), TO_DATE('14/03/50', 'DD/MM/RRRR') FROM dual",
-     {}, {{"1999-03-14 00:00:00", "2049-03-14 00:00:00", "1950-03-14 00:00:00"}},
-     "Unsupported on the server database: TO_DATE with RR or RRRR in the format"},
+     {}, {{"1999-03-14 00:00:00", "2049-03-14 00:00:00", "1950-03-14 00:00:00"}}},
+    {"RR and RRRR read two or four digits, RR also packed between elements",
+     "SELECT TO_DATE('29/02/00', 'DD/MM/RR'), TO_DATE('140399', 'DDMMRR'), TO_DATE('990314', 'RRMMDD'), "
+     "TO_DATE('14/03/1899', 'DD/MM/RRRR'), TO_DATE('14/03/49', 'DD/MM/RRRR'), TO_DATE(:d, 'dd/mm/rr'), "
+     "TO_DATE('14/MAR/99 10:30', 'DD/MON/RR HH24:MI'), TO_DATE('14/03/1899', 'DD/MM/RR') FROM dual",
+     {{"D", ftString, "01/01/51"}},
+     {{"2000-02-29 00:00:00", "1999-03-14 00:00:00", "1999-03-14 00:00:00", "1899-03-14 00:00:00",
+       "2049-03-14 00:00:00", "1951-01-01 00:00:00", "1999-03-14 10:30:00", "1899-03-14 00:00:00"}}},
+    {"RR read from a column, in a comparison",
+     "SELECT id, TO_DATE(codigo || '/03/26', 'DD/MM/RR') FROM korva_pcp.lote WHERE id = 2 "
+     "AND data_criacao > TO_DATE(codigo || '/03/26', 'DD/MM/RR') AND TO_DATE(codigo || '/03/70', 'DD/MM/RR') < data_criacao",
+     {}, {{"2", "2026-03-12 00:00:00"}}},
+    {"an older layout's date field with RR",
+     "SELECT TRIM( TO_CHAR(\"DATA_CRIACAO\" , 'DD/MM/RR')) AS X1, RPAD(TO_CHAR(\"DATA_CRIACAO\" , 'DD/MM/RR'), 10) AS X2 "
+     "FROM (SELECT data_criacao FROM korva_pcp.lote WHERE id = 1)",
+     {}, {{"14/03/26", "14/03/26  "}}},
     {"RR and RRRR written", "SELECT TO_CHAR(data_criacao, 'DD/MM/RR \"RR\" RRRR') FROM korva_pcp.lote WHERE id = 1", {},
      {{"14/03/26 RR 2026"}}},
     {"scalar subqueries of one row, correlated and aggregated",
@@ -395,6 +409,20 @@ TEST_P(OnEveryEngine, DecimalArithmeticIsExact) {
         {"1234567.891 + 0.009", "1234567.9"},
         {"12345678901234567890 - 12345678901234567889", "1"},
         {"123456789012345678 + 1", "123456789012345679"},
+        {"MOD(10.3, 0.1)", "0"},
+        {"MOD(5.5, 1.1)", "0"},
+        {"MOD(-7.5, 2)", "-1.5"},
+        {"MOD(7.5, -2)", "1.5"},
+        {"MOD(2.4, 0)", "2.4"},
+        {"MOD(12345678901234567890, 7)", "1"},
+        {"ROUND(2.675, 2)", "2.68"},
+        {"ROUND(-2.675, 2)", "-2.68"},
+        {"ROUND(-1250, -2)", "-1300"},
+        {"ROUND(-0.5)", "-1"},
+        {"ROUND(123456789012345675, -1)", "123456789012345680"},
+        {"TRUNC(-2.679, 2)", "-2.67"},
+        {"TRUNC(1289.99, -2)", "1200"},
+        {"TRUNC(123456789012345678, -2)", "123456789012345600"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
@@ -474,6 +502,8 @@ TEST_P(OnEveryEngine, NumberColumnsRoundToTheirScale) {
         const QString column = QString::fromLatin1(c.column);
         const QString value = QString::fromLatin1(c.value);
         const std::vector<BindValue> params = {{"P", ftFloat, 0.1 + 0.2}};
+        // A whole row of the table: id, kg, pecas.
+        const QString row = column == u"kg"_s ? u"2, %1, 0"_s.arg(value) : u"2, 0, %1"_s.arg(value);
         const struct {
             QString sql;
             int id;  // the row it stores
@@ -481,6 +511,10 @@ TEST_P(OnEveryEngine, NumberColumnsRoundToTheirScale) {
             {u"INSERT INTO korva_pcp.saldo (id, %1) VALUES (2, %2)"_s.arg(column, value), 2},
             {u"INSERT INTO korva_pcp.saldo (id, %1) SELECT 2, %2 FROM dual ORDER BY 1"_s.arg(column, value), 2},
             {u"UPDATE korva_pcp.saldo SET %1 = %2 WHERE id = 1"_s.arg(column, value), 1},
+            {u"INSERT INTO korva_pcp.saldo VALUES (%1)"_s.arg(row), 2},
+            {u"INSERT INTO korva_pcp.saldo SELECT %1 FROM dual"_s.arg(row), 2},
+            {u"UPDATE korva_pcp.saldo SET (%1, id) = (SELECT %2, id FROM dual) WHERE id = 1"_s.arg(column, value), 1},
+            {u"UPDATE korva_pcp.saldo SET id = 1, (%1) = (SELECT %2 FROM dual) WHERE id = 1"_s.arg(column, value), 1},
         };
         for (const auto& [store, id] : stores) {
             SCOPED_TRACE(store.toStdString());

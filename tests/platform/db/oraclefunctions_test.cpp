@@ -168,7 +168,32 @@ INSTANTIATE_TEST_SUITE_P(RoundAndTrunc, Results, testing::Values(
     Case{"TO_CHAR(TRUNC(TO_DATE('05/03/2024 23:59:59', 'DD/MM/YYYY HH24:MI:SS')), 'DD/MM/YYYY HH24:MI')",
          "05/03/2024 00:00"},
     Case{"TO_CHAR(TRUNC(TO_DATE('05/03/2024 14:07', 'DD/MM/YYYY HH24:MI'), 'HH'), 'DD/MM HH24:MI')", "05/03 14:00"},
-    Case{"TRUNC(NULL)", kNull}));
+    Case{"TRUNC(NULL)", kNull},
+    // in decimal, digits beyond a double's and past 64 bits included
+    Case{"ROUND(123456789012345675, -1)", "123456789012345680"},
+    Case{"TRUNC(123456789012345678, -2)", "123456789012345600"},
+    Case{"ROUND(-9223372036854775807, -18)", "-9000000000000000000"},
+    Case{"ROUND('12345678901234567890.5')", "12345678901234567891"},
+    Case{"ROUND(5000, -4)", "10000"},
+    Case{"ROUND(500, -4)", "0"},
+    Case{"ROUND(2.675, 2)", "2.68"},
+    Case{"ROUND(0.49999999999999994)", "1.0"},
+    Case{"TRUNC(1.5, 400)", "1.5"}));
+
+INSTANTIATE_TEST_SUITE_P(Mod, Results, testing::Values(
+    Case{"MOD(7, 0)", "7"},
+    Case{"MOD(7.5, 0)", "7.5"},
+    Case{"MOD(-7, 3)", "-1"},
+    Case{"MOD(7, -3)", "1"},
+    Case{"MOD(-7.5, 2)", "-1.5"},
+    Case{"MOD(10.3, 0.1)", "0.0"},
+    Case{"MOD(5.5, 1.1)", "0.0"},
+    Case{"MOD(9223372036854775807, -1)", "0"},
+    Case{"MOD('12345678901234567890', 7)", "1"},
+    Case{"MOD('12345678901234567891', '97')", "4"},
+    Case{"MOD('1e40', 3)", "1"},
+    Case{"MOD(NULL, 3)", kNull},
+    Case{"MOD(3, NULL)", kNull}));
 
 INSTANTIATE_TEST_SUITE_P(Text, Results, testing::Values(
     Case{"SUBSTR('abcdef', 0, 2)", "ab"},

@@ -163,6 +163,17 @@ TEST(StatementCacheTest, SchemaChangesBetweenRunsShowInTheColumns) {
     }
 }
 
+// A text run again from the same buffer is translated again once the names it may use
+// change: a routine registered after a refused run is called, and stays called.
+TEST(StatementCacheTest, TheSameTextSeesRoutinesRegisteredSinceItsLastRun) {
+    auto db = testdb::openSample();
+    const QString sql = QStringLiteral("SELECT korva.dobro(2) FROM dual");
+    EXPECT_THROW(db->execute(sql), DatabaseError);
+    db->registerFunction(QStringLiteral("korva.dobro"),
+                         [](Connection&, const RoutineArgs& a) { return Variant(a.at(0).toNumber() * 2); });
+    for (int run = 0; run < 2; ++run) EXPECT_EQ(db->execute(sql).rows.at(0).at(0).toNumber(), 4.0);
+}
+
 // Closing finalises the cached statements, so SQLite really closes the file: as the last
 // connection of a WAL database, it checkpoints and removes the log.
 TEST(StatementCacheTest, ClosingWithCachedStatementsClosesTheFile) {
