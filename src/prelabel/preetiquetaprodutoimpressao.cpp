@@ -1,6 +1,5 @@
 // Printing of the by-product window: one stored pre-label row and one label request
 // per label; the workers print while the window goes on.
-#include <exception>
 #include <algorithm>
 
 #include "generation/geraetiquetatesteira.h"
@@ -33,11 +32,7 @@ void TF_PreEtiquetaProduto::imprimeEtiquetas() {
     if (!preetiqueta::impressoraPronta(porta)) return;
     // The order ends with the operator's message once every label has its outcome, also
     // when handing over stops half-way.
-    printOrder_->start(porta);
-    const struct HandedOver {
-        preetiqueta::PrintOrder& order;
-        ~HandedOver() { order.handedOver(std::uncaught_exceptions() == 0); }
-    } handedOver{*printOrder_};
+    const preetiqueta::HandingOver handingOver(*printOrder_, porta);
     // Stored in batches with the GUI running between them; committed before the order's
     // message.
     preetiqueta::HandOverPace pace(kDataBase);

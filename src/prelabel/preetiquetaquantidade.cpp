@@ -1,7 +1,6 @@
 #include "prelabel/preetiquetaquantidade.h"
 
 #include <QLabel>
-#include <exception>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -175,11 +174,7 @@ void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {
     const QString porta = F_PreEtiqueta->portaImpressora();
     if (!preetiqueta::impressoraPronta(porta)) return;
     // The order ends with the operator's message once every row's label has its outcome.
-    printOrder_->start(porta);
-    const struct HandedOver {
-        preetiqueta::PrintOrder& order;
-        ~HandedOver() { order.handedOver(std::uncaught_exceptions() == 0); }
-    } handedOver{*printOrder_};
+    const preetiqueta::HandingOver handingOver(*printOrder_, porta);
     MainTable.First();
     while (!MainTable.Eof()) {
         linhaAtual_ = MainTable.RecNo();
