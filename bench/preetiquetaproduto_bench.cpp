@@ -1,7 +1,8 @@
 // One "&Imprimir" of product pre-labels on the demo plant to a TCP printer: from the
 // click to the first byte at the printer, to the last label (all received, in order),
 // labels per second end to end, and the longest the GUI thread went without handling
-// its events meanwhile. 500 labels in memory; 300 on a database file, as a station has.
+// its events meanwhile. 500 labels in memory; 300 on a database file, as a station has;
+// 50 to a printer that never answers the status asked before and after the order.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kEtiquetasMemoria = 500;
 constexpr int kEtiquetasArquivo = 300;
+constexpr int kEtiquetasImpressoraMuda = 50;
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -78,7 +80,9 @@ private:
     double longest_ = 0;
 };
 
-void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platform::db::Connection>& db, int etiquetas) {
+// `estado`: the printer's answer to the status query; empty, it never answers.
+void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platform::db::Connection>& db, int etiquetas,
+                          const QByteArray& estado = testsupport::hostStatusReply(false, false, false)) {
     db->execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:e); END;"), {{"e", platform::db::ftFloat, 1.0}});
     const LinhaContagem alvo = linhaContagem(*db);
     if (alvo.produto.isEmpty()) {
@@ -96,8 +100,7 @@ void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platfor
     double primeiro = 0, ultimo = 0, cliqueDevolvido = 0, parada = 0;
     for (auto _ : state) {
         testsupport::TcpListener printer;
-        // A ready printer answers the status asked before the order, as a real one does.
-        printer.answerHostStatus(testsupport::hostStatusReply(false, false, false));
+        printer.answerHostStatus(estado);
         F_PreEtiqueta->ComboBox1->setCurrentText(QStringLiteral("tcp://127.0.0.1:") + QString::number(printer.port()));
         janela.btnatualizar->click();
         janela.MainTable.Locate(QStringLiteral("CODIGO_PRODUTO"), platform::Variant(alvo.produto));
@@ -172,6 +175,13 @@ void BM_ImprimirPreEtiquetasProduto(benchmark::State& state) {
     imprimirPreEtiquetas(state, db, kEtiquetasMemoria);
 }
 
+void BM_ImprimirPreEtiquetasProdutoImpressoraMuda(benchmark::State& state) {
+    auto db = hostdb::openMemory(true);
+    platform::db::Database alias(QStringLiteral("Data_Base"));
+    alias.setHandle(db->handle());
+    imprimirPreEtiquetas(state, db, kEtiquetasImpressoraMuda, QByteArray());
+}
+
 void BM_ImprimirPreEtiquetasProdutoArquivo(benchmark::State& state) {
     const PlantFile plant({});
     imprimirPreEtiquetas(state, platform::db::Database::connectionOf(QStringLiteral("Data_Base")), kEtiquetasArquivo);
@@ -180,4 +190,5 @@ void BM_ImprimirPreEtiquetasProdutoArquivo(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ImprimirPreEtiquetasProduto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImprimirPreEtiquetasProdutoImpressoraMuda)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImprimirPreEtiquetasProdutoArquivo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <chrono>
 
+#include "platform/print/portoutput.h"
+#include "platform/print/tcpoutput.h"
+#include "platform/ui/awayfromgui.h"
 #include "platform/ui/messagebox.h"
 
 namespace preetiqueta {
@@ -25,6 +28,14 @@ const Impedimento kImpedimentos[] = {
     {&platform::print::HostStatus::paused, "pausada"},
 };
 
+// Asked off the GUI thread: a printer that takes the connection and never answers would
+// otherwise hold the window for the whole limit of each step.
+std::optional<platform::print::HostStatus> perguntarEstado(const QString& porta) {
+    // Only a network printer has a status to ask.
+    if (!platform::print::networkPrinter(porta, kStatusLimit)) return std::nullopt;
+    return platform::ui::awayFromGui([&] { return platform::print::askHostStatus(porta, kStatusLimit); });
+}
+
 }  // namespace
 
 QString impedimentoImpressora(const platform::print::HostStatus& status) {
@@ -36,7 +47,7 @@ QString impedimentoImpressora(const platform::print::HostStatus& status) {
 }
 
 bool impressoraPronta(const QString& porta) {
-    const std::optional<platform::print::HostStatus> status = platform::print::askHostStatus(porta, kStatusLimit);
+    const std::optional<platform::print::HostStatus> status = perguntarEstado(porta);
     const QString impedimento = status ? impedimentoImpressora(*status) : QString();
     if (impedimento.isEmpty()) return true;
     platform::ui::MessageDlg(
@@ -46,7 +57,7 @@ bool impressoraPronta(const QString& porta) {
 }
 
 QString avisoPausaDuranteImpressao(const QString& porta) {
-    const std::optional<platform::print::HostStatus> status = platform::print::askHostStatus(porta, kStatusLimit);
+    const std::optional<platform::print::HostStatus> status = perguntarEstado(porta);
     if (!status || !status->paused) return {};
     const int retidas = status->formatsWaiting + status->labelsRemaining;
     return QStringLiteral("A impressora %1 está pausada: até %2 etiquetas podem não ter sido impressas.")

@@ -107,12 +107,13 @@ void PrintOrder::handedOver(bool tellIfEmpty) {
 }
 
 void PrintOrder::finished(const PrintRun::Summary& summary) {
+    // A printer that paused during the order holds labels it took and has not printed;
+    // the order is busy until it has been asked.
+    const QString pausa = summary.sent > 0 ? avisoPausaDuranteImpressao(porta_) : QString();
     busy_.reset();
     progress_->hide();
     if (summary.total == 0 && !tellIfEmpty_) return;
     PrintRun::Summary told = summary;
-    // A printer that paused during the order holds labels it took and has not printed.
-    const QString pausa = summary.sent > 0 ? avisoPausaDuranteImpressao(porta_) : QString();
     if (!pausa.isEmpty()) told.notices << pausa;
     const bool failed = summary.sent < summary.total;
     const MsgDlgType type = failed ? MsgDlgType::mtError : pausa.isEmpty() ? MsgDlgType::mtCustom : MsgDlgType::mtWarning;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -303,6 +304,37 @@ TEST_F(PreEtiquetaProduto, APrinterThatCannotPrintStopsTheOrderBeforeAnythingIsS
         EXPECT_EQ(mensagens, (QStringList{kPergunta, fim}));
         fechar();
     }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+// A printer that takes the status query and never answers holds no window: while it is
+// asked, before the order and after it, the window goes on handling its events.
+TEST_F(PreEtiquetaProduto, TheWindowGoesOnWhileASilentPrinterIsAskedItsStatus) {
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    TcpListener muda(0, TcpListener::Mode::Collect);
+    muda.answerHostStatus(QByteArray());
+    const auto armazenadas = [this] { return rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")); };
+    struct Fase {
+        const char* nome;
+        std::function<bool()> perguntando;
+        bool vista = false;
+    } fases[] = {
+        {"before the order", [&] { return muda.statusQueries() == 1 && armazenadas() == QStringList{QStringLiteral("0")}; }},
+        {"after the order", [&] { return muda.statusQueries() == 2; }},
+    };
+    // Each turn of the event loop while only the question was answered so far.
+    QTimer volta;
+    volta.setInterval(0);
+    QObject::connect(&volta, &QTimer::timeout, [&] {
+        if (mensagens.size() != 1) return;
+        for (Fase& f : fases) f.vista = f.vista || f.perguntando();
+    });
+    volta.start();
+    imprimirEm(QStringLiteral("tcp://127.0.0.1:") + QString::number(muda.port()), 3);
+    volta.stop();
+    for (const Fase& f : fases) EXPECT_TRUE(f.vista) << f.nome;
+    EXPECT_EQ(muda.waitForConnections(3).size(), 3u);
+    EXPECT_EQ(mensagens, (QStringList{kPergunta, kFinalizada}));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
