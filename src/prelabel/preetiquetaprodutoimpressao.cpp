@@ -2,7 +2,6 @@
 // per label; the workers print while the window goes on.
 #include <algorithm>
 
-#include "generation/geraetiquetatesteira.h"
 #include "generation/printrun.h"
 #include "host/sharedroutines.h"
 #include "platform/core/exceptions.h"
@@ -56,8 +55,12 @@ void TF_PreEtiquetaProduto::enviarImpressao() {
         for (Q_QtdePecas.First(); !Q_QtdePecas.Eof(); Q_QtdePecas.Next()) {
             const int etiquetas = static_cast<int>(Q_QtdePecas.FieldByName(QStringLiteral("QUANTIDADE_ETIQUETAS")).AsInteger());
             const int pecas = static_cast<int>(Q_QtdePecas.FieldByName(QStringLiteral("QUANTIDADE_PECAS")).AsInteger());
-            for (int i = 0; i < etiquetas; ++i) enviarEtiqueta(pecas);
-            total += etiquetas;
+            // Counted label by label: a handing over that stops counts what it handed over.
+            for (int i = 0; i < etiquetas; ++i) {
+                enviarEtiqueta(pecas);
+                MainTable.Edit();
+                impressas.setAsInteger(++total);
+            }
         }
         MainTable.Edit();
         impressas.setAsInteger(total);
@@ -72,15 +75,14 @@ void TF_PreEtiquetaProduto::enviarImpressao() {
 }
 
 void TF_PreEtiquetaProduto::enviarEtiqueta(int quantidadePecas) {
-    if (pace_) pace_->beforeLabel();
+    pace_->beforeLabel();
     const double id = gerarEtiqueta();
     const double produto = MainTable.FieldByName(QStringLiteral("sequencial_produto")).AsFloat();
     TEtiqueta etq = novaEtiqueta(id, quantidadePecas);
     PrintRun& run = *printOrder_->current();
     etq.printRun = run.shared_from_this();
     etq.printRunNumber = run.add([this, id, produto] { desfazerEtiqueta(id, produto); });
-    TGeraEtiquetaTesteira::CriarEtq(std::move(etq), false);
-    if (pace_) pace_->afterLabel();
+    pace_->afterLabel(std::move(etq));
 }
 
 void TF_PreEtiquetaProduto::desfazerEtiqueta(double idPreEtiqueta, double sequencialProduto) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QToolButton>
 
 #include "framework/form.h"
+#include "hostdb/hostdb.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/langdispatcher.h"
 #include "platform/ui/lookupcombobox.h"
@@ -27,6 +29,7 @@
 #include "produtofixture.h"
 #include "support/gridcells.h"
 #include "support/qstringprinter.h"
+#include "support/serverdatabase.h"
 
 using namespace produtofixture;
 using testsupport::TcpListener;
@@ -235,6 +238,65 @@ TEST_F(PreEtiquetaProduto, ALabelThePrinterTookStaysPrintedWhenRecordingItsUseFa
                                                                      "registrar o uso do layout (700): ")))
         << mensagens[1].toStdString();
     EXPECT_TRUE(mensagens[1].contains(QStringLiteral("disk is full")));
+}
+
+// The same window on a station's server database (the tests' private PostgreSQL server).
+class PreEtiquetaProdutoPostgreSQL : public ProdutoFixture {
+protected:
+    void SetUp() override {
+        if (testsupport::testServerUri().isEmpty()) GTEST_SKIP() << "no test server (PRELABEL_TEST_POSTGRES)";
+        servidor_.emplace();
+        ProdutoFixture::SetUp();
+    }
+    void TearDown() override {
+        if (!servidor_) return;
+        ProdutoFixture::TearDown();
+        db.reset();
+    }
+    std::shared_ptr<platform::db::Connection> abrirBanco() override {
+        auto connection = platform::db::Connection::open(servidor_->uri());
+        connection->login(hostdb::databaseUser(QStringLiteral("OPERADOR")));
+        hostdb::createObjects(*connection);
+        return connection;
+    }
+
+    std::optional<testsupport::ServerDatabase> servidor_;
+};
+
+// A batch of pre-label rows that fails to commit hands over none of its labels: no label
+// prints without its row, none stays counted, and the operator is told once.
+TEST_F(PreEtiquetaProdutoPostgreSQL, ABatchThatFailsToCommitPrintsNoneOfItsLabels) {
+    const struct {
+        const char* lote;
+        int desde;  // the row from which every commit fails
+    } casos[] = {{"the first label's batch", 1}, {"a later batch", 2}};
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    // A constraint trigger deferred to the commit: the commit itself fails.
+    db->executeServerScript(QStringLiteral(
+        "CREATE TABLE korva_pcp.lote_limite (desde integer);"
+        "CREATE FUNCTION korva_pcp.lote_recusado() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF (SELECT count(*) FROM korva_pcp.pre_etiqueta) >= (SELECT desde FROM korva_pcp.lote_limite) THEN "
+        "RAISE EXCEPTION 'lote recusado no commit'; END IF; RETURN NULL; END $$;"
+        "CREATE CONSTRAINT TRIGGER lote_recusado AFTER INSERT ON korva_pcp.pre_etiqueta "
+        "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION korva_pcp.lote_recusado();"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lote);
+        exec(QStringLiteral("delete from korva_pcp.pre_etiqueta"));
+        exec(QStringLiteral("delete from korva_pcp.lote_limite"));
+        exec(QStringLiteral("insert into korva_pcp.lote_limite (desde) values (%1)").arg(c.desde));
+        TcpListener impressora;
+        imprimirEm(QStringLiteral("tcp://127.0.0.1:") + QString::number(impressora.port()), 10);
+        const QString armazenadas = rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")).value(0);
+        EXPECT_EQ(armazenadas, QString::number(c.desde - 1));
+        EXPECT_EQ(impressora.waitForConnections(c.desde - 1, std::chrono::seconds(10)).size(), size_t(c.desde - 1));
+        EXPECT_EQ(impressora.connectionCount(), size_t(c.desde - 1));
+        EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("IMPRESSAS")), armazenadas);
+        ASSERT_EQ(mensagens.size(), 2) << mensagens.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(mensagens[1].startsWith(QStringLiteral("Impressas %1 de ").arg(armazenadas))) << mensagens[1].toStdString();
+        EXPECT_TRUE(mensagens[1].contains(QStringLiteral("lote recusado no commit"))) << mensagens[1].toStdString();
+        fechar();
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
 // Closing the window while labels are still going out waits for them in the open; the
