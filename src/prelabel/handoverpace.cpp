@@ -14,10 +14,15 @@ namespace {
 constexpr qint64 kBatchMilliseconds = 40;
 }  // namespace
 
-HandOverPace::HandOverPace(const QString& databaseName)
-    : connection_(platform::db::Database::connectionOf(databaseName)) {}
+HandOverPace::HandOverPace(const QString& databaseName, HandOverPace*& current)
+    : current_(current), connection_(platform::db::Database::connectionOf(databaseName)) {
+    current_ = this;
+}
 
-HandOverPace::~HandOverPace() { endBatch(); }
+HandOverPace::~HandOverPace() {
+    endBatch();
+    current_ = nullptr;
+}
 
 void HandOverPace::beforeLabel() {
     // A batch that failed to commit stopped its run: nothing more is stored.

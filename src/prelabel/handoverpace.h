@@ -20,7 +20,8 @@ namespace preetiqueta {
 // not sent, with the database's message, so no label prints without its row.
 class HandOverPace {
 public:
-    explicit HandOverPace(const QString& databaseName);
+    // `current` points to the pace for as long as it lives.
+    HandOverPace(const QString& databaseName, HandOverPace*& current);
     // Ends the last batch.
     ~HandOverPace();
     HandOverPace(const HandOverPace&) = delete;
@@ -40,6 +41,7 @@ private:
     // False when the batch failed to commit.
     bool endBatch();
 
+    HandOverPace*& current_;
     std::shared_ptr<platform::db::Connection> connection_;
     std::optional<platform::db::Transaction> batch_;
     std::vector<TEtiqueta> held_;

@@ -34,12 +34,7 @@ void TF_PreEtiquetaProduto::imprimeEtiquetas() {
     const preetiqueta::HandingOver handingOver(*printOrder_, porta);
     // Stored in batches with the GUI running between them; committed before the order's
     // message.
-    preetiqueta::HandOverPace pace(kDataBase);
-    pace_ = &pace;
-    const struct Paced {
-        TF_PreEtiquetaProduto& window;
-        ~Paced() { window.pace_ = nullptr; }
-    } paced{*this};
+    preetiqueta::HandOverPace pace(kDataBase, pace_);
     for (MainTable.First(); !MainTable.Eof(); MainTable.Next()) {
         if (MainTable.FieldByName(QStringLiteral("SEL")).AsInteger() == 1) enviarImpressao();
     }

@@ -5,11 +5,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "generation/geraetiquetatesteira.h"
 #include "generation/printrun.h"
 #include "platform/core/exceptions.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
+#include "prelabel/handoverpace.h"
 #include "prelabel/pedidopreetiqueta.h"
 #include "prelabel/preetiqueta.h"
 #include "prelabel/prelabelgridlook.h"
@@ -151,15 +151,20 @@ void TF_PreEtiquetaQuantidade::B_PrintClick() {
 
 bool TF_PreEtiquetaQuantidade::enviarImpressao(int QtdePecas, int qtdGerar, double id_layout) {
     try {
-        if (!preetiqueta::layoutAtivo(Q_Layout, id_layout)) return false;
+        if (!preetiqueta::abrirLayout(Q_Layout, id_layout)) {
+            // The warning waits for the operator: nothing may hold the database then.
+            pace_->pause();
+            preetiqueta::avisarLayoutInativo(Q_Layout);
+            return false;
+        }
+        pace_->beforeLabel();
         TEtiqueta etq = preetiqueta::pedidoImpressao(Q_Layout);
         etq.qtdPC = qtdGerar;
         etq.numeroCaixa = QString::number(QtdePecas);
-        if (PrintRun* run = printOrder_->current()) {
-            etq.printRun = run->shared_from_this();
-            etq.printRunNumber = run->add([this, linha = linhaAtual_] { marcarFalha(linha); });
-        }
-        TGeraEtiquetaTesteira::CriarEtq(etq, false);
+        PrintRun& run = *printOrder_->current();
+        etq.printRun = run.shared_from_this();
+        etq.printRunNumber = run.add([this, linha = linhaAtual_] { marcarFalha(linha); });
+        pace_->afterLabel(std::move(etq));
         return true;
     } catch (...) {
         return false;
@@ -175,6 +180,8 @@ void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {
     if (!preetiqueta::impressoraPronta(porta)) return;
     // The order ends with the operator's message once every row's label has its outcome.
     const preetiqueta::HandingOver handingOver(*printOrder_, porta);
+    // Handed over in batches with the GUI running between them.
+    preetiqueta::HandOverPace pace(QStringLiteral("Data_Base"), pace_);
     MainTable.First();
     while (!MainTable.Eof()) {
         linhaAtual_ = MainTable.RecNo();
