@@ -83,6 +83,29 @@ private:
     double longest_ = 0;
 };
 
+// The main window on a line, every question answered Yes, for as long as it lives.
+struct JanelaPrincipal {
+    explicit JanelaPrincipal(const platform::Variant& linha) {
+        platform::ui::setModalAnswerer(
+            [](const platform::ui::ModalRequest&) { return std::optional<int>(platform::ui::mrYes); });
+        F_PreEtiqueta = CreateForm<TF_PreEtiqueta>();
+        F_PreEtiqueta->show();
+        F_PreEtiqueta->Q_Empresa.Locate(QStringLiteral("ID_LINHA_PRODUCAO"), linha);
+    }
+    ~JanelaPrincipal() {
+        F_PreEtiqueta->hide();
+        FreeForm(F_PreEtiqueta);
+        F_PreEtiqueta = nullptr;
+        platform::ui::setModalAnswerer(nullptr);
+    }
+    JanelaPrincipal(const JanelaPrincipal&) = delete;
+    JanelaPrincipal& operator=(const JanelaPrincipal&) = delete;
+
+    void imprimirEm(const testsupport::TcpListener& printer) const {
+        F_PreEtiqueta->ComboBox1->setCurrentText(QStringLiteral("tcp://127.0.0.1:") + QString::number(printer.port()));
+    }
+};
+
 // One print order from the click, as the operator's (run from the event loop), to the
 // last label at the printer.
 struct Ordem {
@@ -139,10 +162,7 @@ void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platfor
         state.SkipWithError("the demo plant has no count-mode line with a programme for today");
         return;
     }
-    platform::ui::setModalAnswerer([](const platform::ui::ModalRequest&) { return std::optional<int>(platform::ui::mrYes); });
-    F_PreEtiqueta = CreateForm<TF_PreEtiqueta>();
-    F_PreEtiqueta->show();
-    F_PreEtiqueta->Q_Empresa.Locate(QStringLiteral("ID_LINHA_PRODUCAO"), platform::Variant(alvo.linha));
+    const JanelaPrincipal principal(platform::Variant(alvo.linha));
     TF_PreEtiquetaProduto& janela = *F_PreEtiquetaProduto;
     janela.setLinhaProducao(alvo.linha);
     janela.show();
@@ -151,7 +171,7 @@ void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platfor
     for (auto _ : state) {
         testsupport::TcpListener printer;
         printer.answerHostStatus(estado);
-        F_PreEtiqueta->ComboBox1->setCurrentText(QStringLiteral("tcp://127.0.0.1:") + QString::number(printer.port()));
+        principal.imprimirEm(printer);
         janela.btnatualizar->click();
         janela.MainTable.Locate(QStringLiteral("CODIGO_PRODUTO"), platform::Variant(alvo.produto));
         janela.MainTable.Edit();
@@ -182,10 +202,6 @@ void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platfor
     }
     medida.contar(state, etiquetas);
     janela.hide();
-    F_PreEtiqueta->hide();
-    FreeForm(F_PreEtiqueta);
-    F_PreEtiqueta = nullptr;
-    platform::ui::setModalAnswerer(nullptr);
 }
 
 void BM_ImprimirPreEtiquetasProduto(benchmark::State& state) {
@@ -218,17 +234,14 @@ void BM_ImprimirPreEtiquetasQuantidadeArquivo(benchmark::State& state) {
         state.SkipWithError("the demo plant has no line with quantity pre-labels");
         return;
     }
-    platform::ui::setModalAnswerer([](const platform::ui::ModalRequest&) { return std::optional<int>(platform::ui::mrYes); });
-    F_PreEtiqueta = CreateForm<TF_PreEtiqueta>();
-    F_PreEtiqueta->show();
-    F_PreEtiqueta->Q_Empresa.Locate(QStringLiteral("ID_LINHA_PRODUCAO"), linhas.rows[0][0]);
+    const JanelaPrincipal principal(linhas.rows[0][0]);
     TF_PreEtiquetaQuantidade& janela = *F_PreEtiquetaQuantidade;
 
     Ordem medida;
     for (auto _ : state) {
         testsupport::TcpListener printer;
         printer.answerHostStatus(testsupport::hostStatusReply(false, false, false));
-        F_PreEtiqueta->ComboBox1->setCurrentText(QStringLiteral("tcp://127.0.0.1:") + QString::number(printer.port()));
+        principal.imprimirEm(printer);
         // Each showing starts with one new row.
         janela.close();
         janela.show();
@@ -248,10 +261,6 @@ void BM_ImprimirPreEtiquetasQuantidadeArquivo(benchmark::State& state) {
     }
     medida.contar(state, kLinhasQuantidade);
     janela.close();
-    F_PreEtiqueta->hide();
-    FreeForm(F_PreEtiqueta);
-    F_PreEtiqueta = nullptr;
-    platform::ui::setModalAnswerer(nullptr);
 }
 
 }  // namespace
