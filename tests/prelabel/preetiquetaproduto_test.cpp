@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -328,6 +330,50 @@ TEST_F(PreEtiquetaProduto, ClosingWithLabelsGoingOutWaitsAndCancelTakesTheRestBa
               QStringList{QString::number(received)});
     ASSERT_EQ(mensagens.size(), 2);
     EXPECT_EQ(mensagens[1], QStringLiteral("Impressas %1 de 10 etiquetas.\rImpressão cancelada.").arg(received));
+}
+
+// While an order goes out to a slow printer the window says how far it is, under the
+// busy cursor; "Impressão finalizada" comes once the last label has left, the cursor
+// restored.
+TEST_F(PreEtiquetaProduto, AnOrderShowsItsProgressUntilItsLastLabelHasLeft) {
+    constexpr int kEtiquetas = 5;
+    TcpListener lenta(0, TcpListener::Mode::Crawl);
+    lenta.answerHostStatus(testsupport::hostStatusReply(false, false, false));
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    QStringList progresso;
+    bool ocupada = true;
+    QTimer volta;
+    volta.setInterval(0);
+    QObject::connect(&volta, &QTimer::timeout, [&] {
+        const auto* linha = janela ? janela->findChild<QLabel*>(QStringLiteral("lblProgressoImpressao")) : nullptr;
+        if (!linha || !linha->isVisible()) return;
+        if (!linha->text().isEmpty() && !progresso.contains(linha->text())) progresso << linha->text();
+        const QCursor* cursor = QApplication::overrideCursor();
+        ocupada = ocupada && cursor && cursor->shape() == Qt::WaitCursor;
+    });
+    // What had left when the order's message came, and the cursor then.
+    size_t saidas = 0;
+    bool cursorDeVolta = false;
+    platform::ui::setModalAnswerer([&](const platform::ui::ModalRequest& request) -> std::optional<int> {
+        if (request.window == janela) return std::nullopt;
+        if (!mensagens.isEmpty()) {
+            saidas = lenta.waitForConnections(kEtiquetas, std::chrono::milliseconds(0)).size();
+            cursorDeVolta = QApplication::overrideCursor() == nullptr;
+        }
+        mensagens << request.text;
+        return platform::ui::mrYes;
+    });
+    volta.start();
+    imprimirEm(QStringLiteral("tcp://127.0.0.1:") + QString::number(lenta.port()), kEtiquetas);
+    volta.stop();
+    EXPECT_EQ(mensagens, (QStringList{kPergunta, kFinalizada}));
+    EXPECT_EQ(saidas, size_t(kEtiquetas));
+    EXPECT_TRUE(cursorDeVolta);
+    EXPECT_TRUE(ocupada);
+    ASSERT_FALSE(progresso.isEmpty());
+    const QRegularExpression imprimindo(QStringLiteral("^Imprimindo [1-5] de 5$"));
+    for (const QString& texto : progresso) EXPECT_TRUE(imprimindo.match(texto).hasMatch()) << texto.toStdString();
+    EXPECT_FALSE(janela->findChild<QLabel*>(QStringLiteral("lblProgressoImpressao"))->isVisible());
 }
 
 // A network printer is asked its status before anything is stored: one that says it
