@@ -7,6 +7,7 @@
 #include "platform/core/numberformat.h"
 #include "platform/core/text.h"
 #include "platform/db/query.h"
+#include "platform/ui/operatortext.h"
 
 using platform::Exception;
 using platform::db::Query;
@@ -141,8 +142,10 @@ bool TParametrosEtiquetaList::ImprimirLayout(const QString& APorta, const QStrin
         }
     }
     if (!stampFailure.isEmpty())
-        throw SentButUnrecorded(QStringLiteral("Etiqueta impressa, mas não foi possível registrar o uso do layout (") + id +
-                                QStringLiteral("): ") + stampFailure);
+        throw SentButUnrecorded(platform::ui::operatorText("Etiqueta impressa, mas não foi possível registrar o uso do layout (%1): %2",
+                                                           "Etiqueta impresa, pero no fue posible registrar el uso del layout (%1): %2",
+                                                           "Label printed, but the use of the layout could not be recorded (%1): %2")
+                                    .arg(id, stampFailure));
     return true;
 }
 

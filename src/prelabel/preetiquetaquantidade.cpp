@@ -27,9 +27,15 @@ namespace {
 const QString kNaoEnviado = QStringLiteral("Não enviado");
 const QString kEnviado = QStringLiteral("Enviado");
 const QString kFalha = QStringLiteral("Falha no envio");
-const QString kLinhaEmDigitacao = QStringLiteral(
-    "Linha em digitação: preencha Número Peças e Gerar, ou tecle Esc para descartá-la. "
-    "Imprimir só é liberado sem linha em digitação.");
+// Portuguese, Spanish, English; the captions it names read the same in every language.
+const QStringList kLinhaEmDigitacao = {
+    QStringLiteral("Linha em digitação: preencha Número Peças e Gerar, ou tecle Esc para descartá-la. "
+                   "Imprimir só é liberado sem linha em digitação."),
+    QStringLiteral("Línea en edición: complete Número Peças y Gerar, o pulse Esc para descartarla. "
+                   "Imprimir solo se habilita sin línea en edición."),
+    QStringLiteral("Row being typed: fill in Número Peças and Gerar, or press Esc to drop it. "
+                   "Imprimir is enabled only with no row being typed."),
+};
 
 QString texto(platform::db::Dataset& d, const char* campo) { return d.FieldByName(QLatin1String(campo)).AsString(); }
 
@@ -79,7 +85,7 @@ TF_PreEtiquetaQuantidade::TF_PreEtiquetaQuantidade(QWidget* owner) : TF_EntryGri
     cxGrid1DBTableView1->setAppending(true);
     cxGrid1DBTableView1->setGoToNextCellOnEnter(true);
     cxGrid1DBTableView1->setDataSource(DS_MainTable);
-    rowHint = new QLabel(kLinhaEmDigitacao, ClientArea());
+    rowHint = new QLabel(ClientArea());
     rowHint->setObjectName(QStringLiteral("rowHint"));
     rowHint->setWordWrap(true);
     rowHint->setContentsMargins(4, 2, 4, 2);
@@ -95,6 +101,7 @@ TF_PreEtiquetaQuantidade::TF_PreEtiquetaQuantidade(QWidget* owner) : TF_EntryGri
     // every language.
     siLang_F_EntryGrid5->addProperty(this, "windowTitle", {QStringLiteral("Pré Etiqueta Quantidade")});
     siLang_F_EntryGrid5->addProperty(B_Print, "text", {QStringLiteral("&Imprimir")});
+    siLang_F_EntryGrid5->addProperty(rowHint, "text", kLinhaEmDigitacao);
 }
 
 TF_PreEtiquetaQuantidade::~TF_PreEtiquetaQuantidade() = default;

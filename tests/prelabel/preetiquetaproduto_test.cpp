@@ -27,6 +27,8 @@
 #include "prelabel/preetiqueta.h"
 #include "prelabel/preetiquetaproduto.h"
 #include "prelabel/preetiquetaquantidade.h"
+#include "prelabel/printerstatus.h"
+#include "prelabel/printorder.h"
 #include "printerlistener.h"
 #include "produtofixture.h"
 #include "support/gridcells.h"
@@ -818,6 +820,49 @@ TEST_F(PreEtiquetaProduto, ALanguageSwitchKeepsThePrintCaptionOfThisWindow) {
     dispatcher.setActiveLanguage(1);
     EXPECT_EQ(janela->B_Print->text(), QStringLiteral("&Imprimir"));
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Pré Etiqueta Produto"));
+}
+
+// The texts the windows add for the operator follow the language; the captions they
+// name read the same in every language.
+TEST_F(PreEtiquetaProduto, TheAddedOperatorTextsFollowTheLanguage) {
+    platform::ui::LangDispatcher dispatcher;
+    const struct {
+        int idioma;
+        const char* dica;
+        const char* resumo;
+        const char* impedimento;
+        const char* pausa;
+    } casos[] = {
+        {2, "Línea en edición: complete Número Peças y Gerar", "Impresas 3 de 10 etiquetas.", "sin papel, en pausa",
+         "La impresora %1 no puede imprimir: en pausa. No se envió ninguna etiqueta."},
+        {3, "Row being typed: fill in Número Peças and Gerar", "Printed 3 of 10 labels.", "out of paper, paused",
+         "The printer %1 cannot print: paused. No label was sent."},
+        {1, "Linha em digitação: preencha Número Peças e Gerar", "Impressas 3 de 10 etiquetas.", "sem papel, pausada",
+         "A impressora %1 não pode imprimir: pausada. Nenhuma etiqueta foi enviada."},
+    };
+    PrintRun::Summary resumo;
+    resumo.total = 10;
+    resumo.sent = 3;
+    resumo.failure = QStringLiteral("Problemas ao abrir a porta");
+    platform::print::HostStatus estado;
+    estado.paperOut = true;
+    estado.paused = true;
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        dispatcher.setActiveLanguage(c.idioma);
+        TcpListener pausada;
+        pausada.answerHostStatus(testsupport::hostStatusReply(false, true, false));
+        const QString porta = QStringLiteral("tcp://127.0.0.1:") + QString::number(pausada.port());
+        imprimirEm(porta, 2);
+        EXPECT_EQ(mensagens, (QStringList{kPergunta, QString::fromUtf8(c.pausa).arg(porta)}));
+        EXPECT_TRUE(F_PreEtiquetaQuantidade->rowHint->text().startsWith(QString::fromUtf8(c.dica)))
+            << F_PreEtiquetaQuantidade->rowHint->text().toStdString();
+        EXPECT_EQ(preetiqueta::printOrderMessage(resumo),
+                  QString::fromUtf8(c.resumo) + QStringLiteral("\rProblemas ao abrir a porta"));
+        EXPECT_EQ(preetiqueta::impedimentoImpressora(estado), QString::fromUtf8(c.impedimento));
+        fechar();
+    }
 }
 
 TEST(PieceGridTint, OddRowsTakeTheDeeperTintOfTheHeaderYellow) {
