@@ -93,8 +93,11 @@ bool TParametrosEtiquetaList::ImprimirLayout(const QString& APorta, const QStrin
     // Without a known resolution there is no program: every box would be stored with no
     // label printed.
     if (!r) {
-        falha(QStringLiteral("Resolução da impressora (") + codigo + QStringLiteral(") desconhecida para o Layout Etiqueta ("),
-              id, QStringLiteral("). Por favor verifique."));
+        throw Exception(platform::ui::operatorText(
+                            "Resolução da impressora (%1) desconhecida para o Layout Etiqueta (%2). Por favor verifique.",
+                            "Resolución de la impresora (%1) desconocida para el Layout Etiqueta (%2). Por favor verifique.",
+                            "Printer resolution (%1) unknown for the Layout Etiqueta (%2). Please check.")
+                            .arg(codigo, id));
     }
     const QString programa = layout.FieldByName(QLatin1String(r->coluna)).AsString();
     if (platform::trimBlanks(programa).isEmpty()) {
