@@ -1,7 +1,9 @@
 // One "&Imprimir" of product pre-labels on the demo plant to a TCP printer: from the
 // click to the first byte at the printer, to the last label (all received, in order),
 // labels per second end to end, and the longest the GUI thread went without handling
-// its events meanwhile. 500 labels in memory; 300 on a database file, as a station has.
+// its events meanwhile. 500 labels in memory; 300 on a database file, as a station has;
+// 50 to a printer that never answers the status asked before and after the order. And
+// the quantity window handing over 300 rows of one label each on a database file.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +26,7 @@
 #include "platform/ui/modal.h"
 #include "prelabel/preetiqueta.h"
 #include "prelabel/preetiquetaproduto.h"
+#include "prelabel/preetiquetaquantidade.h"
 #include "support/tcplistener.h"
 
 namespace {
@@ -32,6 +35,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kEtiquetasMemoria = 500;
 constexpr int kEtiquetasArquivo = 300;
+constexpr int kEtiquetasImpressoraMuda = 50;
+constexpr int kLinhasQuantidade = 300;
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -78,27 +83,95 @@ private:
     double longest_ = 0;
 };
 
-void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platform::db::Connection>& db, int etiquetas) {
+// The main window on a line, every question answered Yes, for as long as it lives.
+struct JanelaPrincipal {
+    explicit JanelaPrincipal(const platform::Variant& linha) {
+        platform::ui::setModalAnswerer(
+            [](const platform::ui::ModalRequest&) { return std::optional<int>(platform::ui::mrYes); });
+        F_PreEtiqueta = CreateForm<TF_PreEtiqueta>();
+        F_PreEtiqueta->show();
+        F_PreEtiqueta->Q_Empresa.Locate(QStringLiteral("ID_LINHA_PRODUCAO"), linha);
+    }
+    ~JanelaPrincipal() {
+        F_PreEtiqueta->hide();
+        FreeForm(F_PreEtiqueta);
+        F_PreEtiqueta = nullptr;
+        platform::ui::setModalAnswerer(nullptr);
+    }
+    JanelaPrincipal(const JanelaPrincipal&) = delete;
+    JanelaPrincipal& operator=(const JanelaPrincipal&) = delete;
+
+    void imprimirEm(const testsupport::TcpListener& printer) const {
+        F_PreEtiqueta->ComboBox1->setCurrentText(QStringLiteral("tcp://127.0.0.1:") + QString::number(printer.port()));
+    }
+};
+
+// One print order from the click, as the operator's (run from the event loop), to the
+// last label at the printer.
+struct Ordem {
+    bool chegou = false;
+    double primeiro = 0, devolvido = 0, ultimo = 0, parada = 0;
+    std::vector<QByteArray> recebidas;
+
+    void contar(benchmark::State& state, int etiquetas) const {
+        state.counters["first_byte_ms"] = primeiro;
+        state.counters["last_label_ms"] = ultimo;
+        state.counters["click_returns_ms"] = devolvido;
+        state.counters["longest_stall_ms"] = parada;
+        state.counters["labels_per_s"] = ultimo > 0 ? etiquetas * 1000.0 / ultimo : 0;
+    }
+};
+
+Ordem clicarImprimir(QAbstractButton& imprimir, testsupport::TcpListener& printer, int etiquetas) {
+    Ordem ordem;
+    std::atomic<bool> chegou{false};
+    Clock::time_point primeiroByte;
+    std::thread espera([&] {
+        printer.waitForBytes(1, std::chrono::seconds(60));
+        primeiroByte = Clock::now();
+        chegou = true;
+    });
+    const Clock::time_point clique = Clock::now();
+    Clock::time_point devolvido;
+    {
+        const StallMeter medidor;
+        QTimer::singleShot(0, [&] {
+            imprimir.click();
+            devolvido = Clock::now();
+        });
+        while (devolvido == Clock::time_point{} || platform::ui::BackgroundWork::running() > 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        ordem.parada = medidor.longest();
+    }
+    ordem.recebidas = printer.waitForConnections(etiquetas, std::chrono::seconds(60));
+    const Clock::time_point fim = Clock::now();
+    espera.join();
+    ordem.chegou = chegou;
+    ordem.primeiro = millisecondsBetween(clique, primeiroByte);
+    ordem.devolvido = millisecondsBetween(clique, devolvido);
+    ordem.ultimo = millisecondsBetween(clique, fim);
+    return ordem;
+}
+
+// `estado`: the printer's answer to the status query; empty, it never answers.
+void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platform::db::Connection>& db, int etiquetas,
+                          const QByteArray& estado = testsupport::hostStatusReply(false, false, false)) {
     db->execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:e); END;"), {{"e", platform::db::ftFloat, 1.0}});
     const LinhaContagem alvo = linhaContagem(*db);
     if (alvo.produto.isEmpty()) {
         state.SkipWithError("the demo plant has no count-mode line with a programme for today");
         return;
     }
-    platform::ui::setModalAnswerer([](const platform::ui::ModalRequest&) { return std::optional<int>(platform::ui::mrYes); });
-    F_PreEtiqueta = CreateForm<TF_PreEtiqueta>();
-    F_PreEtiqueta->show();
-    F_PreEtiqueta->Q_Empresa.Locate(QStringLiteral("ID_LINHA_PRODUCAO"), platform::Variant(alvo.linha));
+    const JanelaPrincipal principal(platform::Variant(alvo.linha));
     TF_PreEtiquetaProduto& janela = *F_PreEtiquetaProduto;
     janela.setLinhaProducao(alvo.linha);
     janela.show();
 
-    double primeiro = 0, ultimo = 0, cliqueDevolvido = 0, parada = 0;
+    Ordem medida;
     for (auto _ : state) {
         testsupport::TcpListener printer;
-        // A ready printer answers the status asked before the order, as a real one does.
-        printer.answerHostStatus(testsupport::hostStatusReply(false, false, false));
-        F_PreEtiqueta->ComboBox1->setCurrentText(QStringLiteral("tcp://127.0.0.1:") + QString::number(printer.port()));
+        printer.answerHostStatus(estado);
+        principal.imprimirEm(printer);
         janela.btnatualizar->click();
         janela.MainTable.Locate(QStringLiteral("CODIGO_PRODUTO"), platform::Variant(alvo.produto));
         janela.MainTable.Edit();
@@ -106,32 +179,9 @@ void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platfor
         janela.MainTable.FieldByName(QStringLiteral("GERAR")).setAsInteger(etiquetas);
         janela.MainTable.Post();
 
-        std::atomic<bool> chegou{false};
-        Clock::time_point primeiroByte;
-        std::thread espera([&] {
-            printer.waitForBytes(1, std::chrono::seconds(60));
-            primeiroByte = Clock::now();
-            chegou = true;
-        });
-        const Clock::time_point clique = Clock::now();
-        double maiorParada = 0;
-        Clock::time_point devolvido;
-        {
-            const StallMeter medidor;
-            // The click runs from the event loop, as the operator's does.
-            QTimer::singleShot(0, [&] {
-                janela.B_Print->click();
-                devolvido = Clock::now();
-            });
-            while (devolvido == Clock::time_point{} || platform::ui::BackgroundWork::running() > 0)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            maiorParada = medidor.longest();
-        }
-        const std::vector<QByteArray> recebidas = printer.waitForConnections(etiquetas, std::chrono::seconds(60));
-        const Clock::time_point fim = Clock::now();
-        espera.join();
-
-        if (!chegou || recebidas.size() != static_cast<size_t>(etiquetas)) {
+        const Ordem ordem = clicarImprimir(*janela.B_Print, printer, etiquetas);
+        const std::vector<QByteArray>& recebidas = ordem.recebidas;
+        if (!ordem.chegou || recebidas.size() != static_cast<size_t>(etiquetas)) {
             state.SkipWithError("not every label reached the printer");
             break;
         }
@@ -147,22 +197,11 @@ void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platfor
             state.SkipWithError("the labels did not leave in request order");
             break;
         }
-        primeiro = millisecondsBetween(clique, primeiroByte);
-        cliqueDevolvido = millisecondsBetween(clique, devolvido);
-        ultimo = millisecondsBetween(clique, fim);
-        parada = maiorParada;
-        state.SetIterationTime(ultimo / 1000.0);
+        medida = ordem;
+        state.SetIterationTime(ordem.ultimo / 1000.0);
     }
-    state.counters[QStringLiteral("first_byte_ms").toStdString()] = primeiro;
-    state.counters[QStringLiteral("last_label_ms").toStdString()] = ultimo;
-    state.counters[QStringLiteral("click_returns_ms").toStdString()] = cliqueDevolvido;
-    state.counters["longest_stall_ms"] = parada;
-    state.counters["labels_per_s"] = ultimo > 0 ? etiquetas * 1000.0 / ultimo : 0;
+    medida.contar(state, etiquetas);
     janela.hide();
-    F_PreEtiqueta->hide();
-    FreeForm(F_PreEtiqueta);
-    F_PreEtiqueta = nullptr;
-    platform::ui::setModalAnswerer(nullptr);
 }
 
 void BM_ImprimirPreEtiquetasProduto(benchmark::State& state) {
@@ -172,12 +211,61 @@ void BM_ImprimirPreEtiquetasProduto(benchmark::State& state) {
     imprimirPreEtiquetas(state, db, kEtiquetasMemoria);
 }
 
+void BM_ImprimirPreEtiquetasProdutoImpressoraMuda(benchmark::State& state) {
+    auto db = hostdb::openMemory(true);
+    platform::db::Database alias(QStringLiteral("Data_Base"));
+    alias.setHandle(db->handle());
+    imprimirPreEtiquetas(state, db, kEtiquetasImpressoraMuda, QByteArray());
+}
+
 void BM_ImprimirPreEtiquetasProdutoArquivo(benchmark::State& state) {
     const PlantFile plant({});
     imprimirPreEtiquetas(state, platform::db::Database::connectionOf(QStringLiteral("Data_Base")), kEtiquetasArquivo);
 }
 
+void BM_ImprimirPreEtiquetasQuantidadeArquivo(benchmark::State& state) {
+    const PlantFile plant({});
+    const auto db = platform::db::Database::connectionOf(QStringLiteral("Data_Base"));
+    db->execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:e); END;"), {{"e", platform::db::ftFloat, 1.0}});
+    const auto linhas = db->execute(QStringLiteral(
+        "select id_linha_producao from korva_pcp.linha_producao where utiliza_pre_etq_quantidade = 1 "
+        "and id_layout_pre_etq_quantidade is not null order by id_linha_producao"));
+    if (linhas.rows.empty()) {
+        state.SkipWithError("the demo plant has no line with quantity pre-labels");
+        return;
+    }
+    const JanelaPrincipal principal(linhas.rows[0][0]);
+    TF_PreEtiquetaQuantidade& janela = *F_PreEtiquetaQuantidade;
+
+    Ordem medida;
+    for (auto _ : state) {
+        testsupport::TcpListener printer;
+        printer.answerHostStatus(testsupport::hostStatusReply(false, false, false));
+        principal.imprimirEm(printer);
+        // Each showing starts with one new row.
+        janela.close();
+        janela.show();
+        for (int i = 1; i <= kLinhasQuantidade; ++i) {
+            if (i > 1) janela.MainTable.Append();
+            janela.MainTable.FieldByName(QStringLiteral("NUMERO")).setAsInteger(i);
+            janela.MainTable.FieldByName(QStringLiteral("GERAR")).setAsInteger(1);
+            janela.MainTable.Post();
+        }
+        const Ordem ordem = clicarImprimir(*janela.B_Print, printer, kLinhasQuantidade);
+        if (!ordem.chegou || ordem.recebidas.size() != static_cast<size_t>(kLinhasQuantidade)) {
+            state.SkipWithError("not every row's label reached the printer");
+            break;
+        }
+        medida = ordem;
+        state.SetIterationTime(ordem.ultimo / 1000.0);
+    }
+    medida.contar(state, kLinhasQuantidade);
+    janela.close();
+}
+
 }  // namespace
 
 BENCHMARK(BM_ImprimirPreEtiquetasProduto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImprimirPreEtiquetasProdutoImpressoraMuda)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImprimirPreEtiquetasProdutoArquivo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImprimirPreEtiquetasQuantidadeArquivo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -4,6 +4,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/ui/operatortext.h"
 
 using platform::Variant;
 using namespace platform::db;
@@ -134,8 +135,11 @@ bool TGeraEtiquetaTesteira::AtualizarPrateleira() {
         return false;
     }
     if (ocupacao == Ocupacao::SemPosicao) {
-        showMessage(QStringLiteral("Não há posição livre na prateleira para a caixa ") + etiqueta.numeroCaixa +
-                        QStringLiteral("! A caixa não foi colocada em prateleira."),
+        showMessage(platform::ui::operatorText(
+                        "Não há posição livre na prateleira para a caixa %1! A caixa não foi colocada em prateleira.",
+                        "¡No hay posición libre en el estante para la caja %1! La caja no fue colocada en estante.",
+                        "There is no free shelf position for box %1! The box was not placed on a shelf.")
+                        .arg(etiqueta.numeroCaixa),
                     20);
     }
     return true;

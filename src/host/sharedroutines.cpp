@@ -1,12 +1,14 @@
 #include "host/sharedroutines.h"
 
 #include <QSysInfo>
+#include <array>
 #include <map>
 
 #include "platform/core/exceptions.h"
 #include "platform/core/text.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
+#include "platform/ui/operatortext.h"
 
 using platform::Variant;
 using platform::db::Query;
@@ -23,12 +25,18 @@ int hexDigit(QChar c) {
 
 QString storageFaultText(platform::db::StorageFault fault) {
     using platform::db::StorageFault;
-    static const std::map<StorageFault, const char*> kTexts = {
-        {StorageFault::DiskFull, "o disco está cheio"},
-        {StorageFault::ReadOnly, "o arquivo do banco de dados é somente leitura"},
-        {StorageFault::Locked, "o banco de dados está bloqueado por outra sessão"},
+    // Portuguese, Spanish, English.
+    static const std::map<StorageFault, std::array<const char*, 3>> kTexts = {
+        {StorageFault::DiskFull, {"o disco está cheio", "el disco está lleno", "the disk is full"}},
+        {StorageFault::ReadOnly,
+         {"o arquivo do banco de dados é somente leitura", "el archivo de la base de datos es de solo lectura",
+          "the database file is read-only"}},
+        {StorageFault::Locked,
+         {"o banco de dados está bloqueado por outra sessão", "la base de datos está bloqueada por otra sesión",
+          "the database is locked by another session"}},
     };
-    return QString::fromUtf8(kTexts.at(fault));
+    const auto& texts = kTexts.at(fault);
+    return platform::ui::operatorText(texts[0], texts[1], texts[2]);
 }
 
 }  // namespace
@@ -107,9 +115,10 @@ double ProximaSequencia(const QString& sequencia) {
         // A full disk, a read-only file or a lock is no missing sequence: the plant's IT
         // must hear the real cause.
         if (e.storageFault() != platform::db::StorageFault::None) {
-            throw platform::Exception(QStringLiteral("Sequence ") + name + QStringLiteral(" não pôde avançar: ") +
-                                      storageFaultText(e.storageFault()) + QStringLiteral(" (") + e.message() +
-                                      QLatin1Char(')'));
+            throw platform::Exception(platform::ui::operatorText("Sequence %1 não pôde avançar: %2 (%3)",
+                                                                 "Sequence %1 no pudo avanzar: %2 (%3)",
+                                                                 "Sequence %1 could not advance: %2 (%3)")
+                                          .arg(name, storageFaultText(e.storageFault()), e.message()));
         }
         throw platform::Exception(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
     } catch (...) {

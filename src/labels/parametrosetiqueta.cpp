@@ -7,6 +7,7 @@
 #include "platform/core/numberformat.h"
 #include "platform/core/text.h"
 #include "platform/db/query.h"
+#include "platform/ui/operatortext.h"
 
 using platform::Exception;
 using platform::db::Query;
@@ -92,8 +93,11 @@ bool TParametrosEtiquetaList::ImprimirLayout(const QString& APorta, const QStrin
     // Without a known resolution there is no program: every box would be stored with no
     // label printed.
     if (!r) {
-        falha(QStringLiteral("Resolução da impressora (") + codigo + QStringLiteral(") desconhecida para o Layout Etiqueta ("),
-              id, QStringLiteral("). Por favor verifique."));
+        throw Exception(platform::ui::operatorText(
+                            "Resolução da impressora (%1) desconhecida para o Layout Etiqueta (%2). Por favor verifique.",
+                            "Resolución de la impresora (%1) desconocida para el Layout Etiqueta (%2). Por favor verifique.",
+                            "Printer resolution (%1) unknown for the Layout Etiqueta (%2). Please check.")
+                            .arg(codigo, id));
     }
     const QString programa = layout.FieldByName(QLatin1String(r->coluna)).AsString();
     if (platform::trimBlanks(programa).isEmpty()) {
@@ -141,8 +145,10 @@ bool TParametrosEtiquetaList::ImprimirLayout(const QString& APorta, const QStrin
         }
     }
     if (!stampFailure.isEmpty())
-        throw SentButUnrecorded(QStringLiteral("Etiqueta impressa, mas não foi possível registrar o uso do layout (") + id +
-                                QStringLiteral("): ") + stampFailure);
+        throw SentButUnrecorded(platform::ui::operatorText("Etiqueta impressa, mas não foi possível registrar o uso do layout (%1): %2",
+                                                           "Etiqueta impresa, pero no fue posible registrar el uso del layout (%1): %2",
+                                                           "Label printed, but the use of the layout could not be recorded (%1): %2")
+                                    .arg(id, stampFailure));
     return true;
 }
 

@@ -13,18 +13,26 @@ QStringList layoutStatement() {
 }
 
 bool layoutAtivo(platform::db::Query& Q_Layout, double idLayout) {
-    using platform::ui::MsgDlgBtn;
-    using platform::ui::MsgDlgType;
+    if (abrirLayout(Q_Layout, idLayout)) return true;
+    avisarLayoutInativo(Q_Layout);
+    return false;
+}
+
+bool abrirLayout(platform::db::Query& Q_Layout, double idLayout) {
     Q_Layout.Close();
     Q_Layout.ParamByName(QStringLiteral("id_layout_exp")).setAsFloat(idLayout);
     Q_Layout.Open();
-    if (!Q_Layout.IsEmpty() && Q_Layout.FieldByName(QStringLiteral("Ativo")).AsInteger() != 0) return true;
+    return !Q_Layout.IsEmpty() && Q_Layout.FieldByName(QStringLiteral("Ativo")).AsInteger() != 0;
+}
+
+void avisarLayoutInativo(platform::db::Query& Q_Layout) {
+    using platform::ui::MsgDlgBtn;
+    using platform::ui::MsgDlgType;
     const QString layout = Q_Layout.IsEmpty() ? QString() : Q_Layout.FieldByName(QStringLiteral("id_Layout_exp")).AsString();
     platform::ui::MessageDlg(QStringLiteral("Layout (") + layout +
                                  QStringLiteral(") encontra-se Inativo! Alterar o layout no Produto Origem para "
                                                 "prosseguir com a copia!"),
                              MsgDlgType::mtWarning, {MsgDlgBtn::mbOK});
-    return false;
 }
 
 TEtiqueta pedidoImpressao(platform::db::Query& Q_Layout) {

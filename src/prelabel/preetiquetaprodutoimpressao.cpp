@@ -1,9 +1,7 @@
 // Printing of the by-product window: one stored pre-label row and one label request
 // per label; the workers print while the window goes on.
-#include <exception>
 #include <algorithm>
 
-#include "generation/geraetiquetatesteira.h"
 #include "generation/printrun.h"
 #include "host/sharedroutines.h"
 #include "platform/core/exceptions.h"
@@ -33,19 +31,10 @@ void TF_PreEtiquetaProduto::imprimeEtiquetas() {
     if (!preetiqueta::impressoraPronta(porta)) return;
     // The order ends with the operator's message once every label has its outcome, also
     // when handing over stops half-way.
-    printOrder_->start(porta);
-    const struct HandedOver {
-        preetiqueta::PrintOrder& order;
-        ~HandedOver() { order.handedOver(std::uncaught_exceptions() == 0); }
-    } handedOver{*printOrder_};
+    const preetiqueta::HandingOver handingOver(*printOrder_, porta);
     // Stored in batches with the GUI running between them; committed before the order's
     // message.
-    preetiqueta::HandOverPace pace(kDataBase);
-    pace_ = &pace;
-    const struct Paced {
-        TF_PreEtiquetaProduto& window;
-        ~Paced() { window.pace_ = nullptr; }
-    } paced{*this};
+    preetiqueta::HandOverPace pace(kDataBase, pace_);
     for (MainTable.First(); !MainTable.Eof(); MainTable.Next()) {
         if (MainTable.FieldByName(QStringLiteral("SEL")).AsInteger() == 1) enviarImpressao();
     }
@@ -61,8 +50,12 @@ void TF_PreEtiquetaProduto::enviarImpressao() {
         for (Q_QtdePecas.First(); !Q_QtdePecas.Eof(); Q_QtdePecas.Next()) {
             const int etiquetas = static_cast<int>(Q_QtdePecas.FieldByName(QStringLiteral("QUANTIDADE_ETIQUETAS")).AsInteger());
             const int pecas = static_cast<int>(Q_QtdePecas.FieldByName(QStringLiteral("QUANTIDADE_PECAS")).AsInteger());
-            for (int i = 0; i < etiquetas; ++i) enviarEtiqueta(pecas);
-            total += etiquetas;
+            // Counted label by label: a handing over that stops counts what it handed over.
+            for (int i = 0; i < etiquetas; ++i) {
+                enviarEtiqueta(pecas);
+                MainTable.Edit();
+                impressas.setAsInteger(++total);
+            }
         }
         MainTable.Edit();
         impressas.setAsInteger(total);
@@ -77,15 +70,14 @@ void TF_PreEtiquetaProduto::enviarImpressao() {
 }
 
 void TF_PreEtiquetaProduto::enviarEtiqueta(int quantidadePecas) {
-    if (pace_) pace_->beforeLabel();
+    pace_->beforeLabel();
     const double id = gerarEtiqueta();
     const double produto = MainTable.FieldByName(QStringLiteral("sequencial_produto")).AsFloat();
     TEtiqueta etq = novaEtiqueta(id, quantidadePecas);
     PrintRun& run = *printOrder_->current();
     etq.printRun = run.shared_from_this();
     etq.printRunNumber = run.add([this, id, produto] { desfazerEtiqueta(id, produto); });
-    TGeraEtiquetaTesteira::CriarEtq(std::move(etq), false);
-    if (pace_) pace_->afterLabel();
+    pace_->afterLabel(std::move(etq));
 }
 
 void TF_PreEtiquetaProduto::desfazerEtiqueta(double idPreEtiqueta, double sequencialProduto) {

@@ -1,16 +1,15 @@
 #include "prelabel/preetiquetaquantidade.h"
 
 #include <QLabel>
-#include <exception>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "generation/geraetiquetatesteira.h"
 #include "generation/printrun.h"
 #include "platform/core/exceptions.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
+#include "prelabel/handoverpace.h"
 #include "prelabel/pedidopreetiqueta.h"
 #include "prelabel/preetiqueta.h"
 #include "prelabel/prelabelgridlook.h"
@@ -28,9 +27,15 @@ namespace {
 const QString kNaoEnviado = QStringLiteral("Não enviado");
 const QString kEnviado = QStringLiteral("Enviado");
 const QString kFalha = QStringLiteral("Falha no envio");
-const QString kLinhaEmDigitacao = QStringLiteral(
-    "Linha em digitação: preencha Número Peças e Gerar, ou tecle Esc para descartá-la. "
-    "Imprimir só é liberado sem linha em digitação.");
+// Portuguese, Spanish, English; the captions it names read the same in every language.
+const QStringList kLinhaEmDigitacao = {
+    QStringLiteral("Linha em digitação: preencha Número Peças e Gerar, ou tecle Esc para descartá-la. "
+                   "Imprimir só é liberado sem linha em digitação."),
+    QStringLiteral("Línea en edición: complete Número Peças y Gerar, o pulse Esc para descartarla. "
+                   "Imprimir solo se habilita sin línea en edición."),
+    QStringLiteral("Row being typed: fill in Número Peças and Gerar, or press Esc to drop it. "
+                   "Imprimir is enabled only with no row being typed."),
+};
 
 QString texto(platform::db::Dataset& d, const char* campo) { return d.FieldByName(QLatin1String(campo)).AsString(); }
 
@@ -80,7 +85,7 @@ TF_PreEtiquetaQuantidade::TF_PreEtiquetaQuantidade(QWidget* owner) : TF_EntryGri
     cxGrid1DBTableView1->setAppending(true);
     cxGrid1DBTableView1->setGoToNextCellOnEnter(true);
     cxGrid1DBTableView1->setDataSource(DS_MainTable);
-    rowHint = new QLabel(kLinhaEmDigitacao, ClientArea());
+    rowHint = new QLabel(ClientArea());
     rowHint->setObjectName(QStringLiteral("rowHint"));
     rowHint->setWordWrap(true);
     rowHint->setContentsMargins(4, 2, 4, 2);
@@ -96,6 +101,7 @@ TF_PreEtiquetaQuantidade::TF_PreEtiquetaQuantidade(QWidget* owner) : TF_EntryGri
     // every language.
     siLang_F_EntryGrid5->addProperty(this, "windowTitle", {QStringLiteral("Pré Etiqueta Quantidade")});
     siLang_F_EntryGrid5->addProperty(B_Print, "text", {QStringLiteral("&Imprimir")});
+    siLang_F_EntryGrid5->addProperty(rowHint, "text", kLinhaEmDigitacao);
 }
 
 TF_PreEtiquetaQuantidade::~TF_PreEtiquetaQuantidade() = default;
@@ -152,15 +158,20 @@ void TF_PreEtiquetaQuantidade::B_PrintClick() {
 
 bool TF_PreEtiquetaQuantidade::enviarImpressao(int QtdePecas, int qtdGerar, double id_layout) {
     try {
-        if (!preetiqueta::layoutAtivo(Q_Layout, id_layout)) return false;
+        if (!preetiqueta::abrirLayout(Q_Layout, id_layout)) {
+            // The warning waits for the operator: nothing may hold the database then.
+            pace_->pause();
+            preetiqueta::avisarLayoutInativo(Q_Layout);
+            return false;
+        }
+        pace_->beforeLabel();
         TEtiqueta etq = preetiqueta::pedidoImpressao(Q_Layout);
         etq.qtdPC = qtdGerar;
         etq.numeroCaixa = QString::number(QtdePecas);
-        if (PrintRun* run = printOrder_->current()) {
-            etq.printRun = run->shared_from_this();
-            etq.printRunNumber = run->add([this, linha = linhaAtual_] { marcarFalha(linha); });
-        }
-        TGeraEtiquetaTesteira::CriarEtq(etq, false);
+        PrintRun& run = *printOrder_->current();
+        etq.printRun = run.shared_from_this();
+        etq.printRunNumber = run.add([this, linha = linhaAtual_] { marcarFalha(linha); });
+        pace_->afterLabel(std::move(etq));
         return true;
     } catch (...) {
         return false;
@@ -175,11 +186,9 @@ void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {
     const QString porta = F_PreEtiqueta->portaImpressora();
     if (!preetiqueta::impressoraPronta(porta)) return;
     // The order ends with the operator's message once every row's label has its outcome.
-    printOrder_->start(porta);
-    const struct HandedOver {
-        preetiqueta::PrintOrder& order;
-        ~HandedOver() { order.handedOver(std::uncaught_exceptions() == 0); }
-    } handedOver{*printOrder_};
+    const preetiqueta::HandingOver handingOver(*printOrder_, porta);
+    // Handed over in batches with the GUI running between them.
+    preetiqueta::HandOverPace pace(QStringLiteral("Data_Base"), pace_);
     MainTable.First();
     while (!MainTable.Eof()) {
         linhaAtual_ = MainTable.RecNo();

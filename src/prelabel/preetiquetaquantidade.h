@@ -12,6 +12,7 @@ class GridColumn;
 class GridTableView;
 }  // namespace platform::ui
 namespace preetiqueta {
+class HandOverPace;
 class PrintOrder;
 }
 
@@ -49,6 +50,8 @@ private:
     std::unique_ptr<preetiqueta::PrintOrder> printOrder_;
     // The row being handed over.
     int linhaAtual_ = 0;
+    // Paces the order being handed over; none otherwise.
+    preetiqueta::HandOverPace* pace_ = nullptr;
 };
 
 extern TF_PreEtiquetaQuantidade* F_PreEtiquetaQuantidade;

@@ -16,6 +16,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/operatortext.h"
 #include "prelabel/printerstatus.h"
 
 namespace preetiqueta {
@@ -25,6 +26,7 @@ namespace {
 using platform::ui::MessageDlg;
 using platform::ui::MsgDlgBtn;
 using platform::ui::MsgDlgType;
+using platform::ui::operatorText;
 
 std::vector<PrintOrder*>& liveOrders() {
     static std::vector<PrintOrder*> orders;
@@ -32,7 +34,7 @@ std::vector<PrintOrder*>& liveOrders() {
 }
 
 QString waitingText(int labels) {
-    return QStringLiteral("Aguardando %1 etiquetas…").arg(labels);
+    return operatorText("Aguardando %1 etiquetas…", "Esperando %1 etiquetas…", "Waiting for %1 labels…").arg(labels);
 }
 
 // The dialog of the wait: its text follows the labels still going out, and it closes by
@@ -40,12 +42,12 @@ QString waitingText(int labels) {
 class WaitDialog : public QDialog {
 public:
     WaitDialog(QWidget* parent, const PrintRun& run) : QDialog(parent), run_(run) {
-        setWindowTitle(QStringLiteral("Impressão"));
+        setWindowTitle(operatorText("Impressão", "Impresión", "Printing"));
         auto* layout = new QVBoxLayout(this);
         text_ = new QLabel(waitingText(run.waiting()), this);
         layout->addWidget(text_);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+        buttons->button(QDialogButtonBox::Cancel)->setText(operatorText("Cancelar", "Cancelar", "Cancel"));
         layout->addWidget(buttons);
         platform::ui::connectGuarded(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
         timer_.setInterval(100);
@@ -94,7 +96,7 @@ PrintRun& PrintOrder::start(const QString& porta) {
     progress_->show();
     PrintRun::Handlers handlers;
     handlers.progress = [this](int done, int total) {
-        progress_->setText(QStringLiteral("Imprimindo %1 de %2").arg(done).arg(total));
+        progress_->setText(operatorText("Imprimindo %1 de %2", "Imprimiendo %1 de %2", "Printing %1 of %2").arg(done).arg(total));
     };
     handlers.finished = [this](const PrintRun::Summary& summary) { finished(summary); };
     run_ = PrintRun::start(window_, std::move(handlers));
@@ -107,12 +109,13 @@ void PrintOrder::handedOver(bool tellIfEmpty) {
 }
 
 void PrintOrder::finished(const PrintRun::Summary& summary) {
+    // A printer that paused during the order holds labels it took and has not printed;
+    // the order is busy until it has been asked.
+    const QString pausa = summary.sent > 0 ? avisoPausaDuranteImpressao(porta_) : QString();
     busy_.reset();
     progress_->hide();
     if (summary.total == 0 && !tellIfEmpty_) return;
     PrintRun::Summary told = summary;
-    // A printer that paused during the order holds labels it took and has not printed.
-    const QString pausa = summary.sent > 0 ? avisoPausaDuranteImpressao(porta_) : QString();
     if (!pausa.isEmpty()) told.notices << pausa;
     const bool failed = summary.sent < summary.total;
     const MsgDlgType type = failed ? MsgDlgType::mtError : pausa.isEmpty() ? MsgDlgType::mtCustom : MsgDlgType::mtWarning;
@@ -138,11 +141,14 @@ QString printOrderMessage(const PrintRun::Summary& summary) {
     if (summary.sent == summary.total) {
         parts << QStringLiteral("Impressão finalizada");
     } else {
-        parts << QStringLiteral("Impressas %1 de %2 etiquetas.").arg(summary.sent).arg(summary.total);
+        parts << operatorText("Impressas %1 de %2 etiquetas.", "Impresas %1 de %2 etiquetas.", "Printed %1 of %2 labels.")
+                     .arg(summary.sent)
+                     .arg(summary.total);
         if (!summary.failure.isEmpty())
             parts << summary.failure;
         else
-            parts << (summary.cancelled ? QStringLiteral("Impressão cancelada.") : QStringLiteral("Falha no envio"));
+            parts << (summary.cancelled ? operatorText("Impressão cancelada.", "Impresión cancelada.", "Printing cancelled.")
+                                        : QStringLiteral("Falha no envio"));
     }
     parts << summary.notices;
     return parts.join(platform::CR);

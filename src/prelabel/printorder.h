@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -49,6 +50,21 @@ private:
     QString porta_;
     std::optional<platform::ui::WaitCursor> busy_;
     bool tellIfEmpty_ = true;
+};
+
+// A window's handing over of one order's labels, from the order's start to the end of
+// its scope: the end closes the order also when a message or an error stopped it
+// half-way, and then an order that handed over nothing says nothing more.
+class HandingOver {
+public:
+    HandingOver(PrintOrder& order, const QString& porta) : order_(order) { order.start(porta); }
+    ~HandingOver() { order_.handedOver(std::uncaught_exceptions() == uncaught_); }
+    HandingOver(const HandingOver&) = delete;
+    HandingOver& operator=(const HandingOver&) = delete;
+
+private:
+    PrintOrder& order_;
+    const int uncaught_ = std::uncaught_exceptions();
 };
 
 // Waits, as PrintOrder::waitForLabels, for the orders of every pre-label window: the

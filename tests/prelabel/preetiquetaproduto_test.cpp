@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -6,6 +8,8 @@
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -13,6 +17,7 @@
 #include <QToolButton>
 
 #include "framework/form.h"
+#include "hostdb/hostdb.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/langdispatcher.h"
 #include "platform/ui/lookupcombobox.h"
@@ -22,10 +27,13 @@
 #include "prelabel/preetiqueta.h"
 #include "prelabel/preetiquetaproduto.h"
 #include "prelabel/preetiquetaquantidade.h"
+#include "prelabel/printerstatus.h"
+#include "prelabel/printorder.h"
 #include "printerlistener.h"
 #include "produtofixture.h"
 #include "support/gridcells.h"
 #include "support/qstringprinter.h"
+#include "support/serverdatabase.h"
 
 using namespace produtofixture;
 using testsupport::TcpListener;
@@ -236,6 +244,65 @@ TEST_F(PreEtiquetaProduto, ALabelThePrinterTookStaysPrintedWhenRecordingItsUseFa
     EXPECT_TRUE(mensagens[1].contains(QStringLiteral("disk is full")));
 }
 
+// The same window on a station's server database (the tests' private PostgreSQL server).
+class PreEtiquetaProdutoPostgreSQL : public ProdutoFixture {
+protected:
+    void SetUp() override {
+        if (testsupport::testServerUri().isEmpty()) GTEST_SKIP() << "no test server (PRELABEL_TEST_POSTGRES)";
+        servidor_.emplace();
+        ProdutoFixture::SetUp();
+    }
+    void TearDown() override {
+        if (!servidor_) return;
+        ProdutoFixture::TearDown();
+        db.reset();
+    }
+    std::shared_ptr<platform::db::Connection> abrirBanco() override {
+        auto connection = platform::db::Connection::open(servidor_->uri());
+        connection->login(hostdb::databaseUser(QStringLiteral("OPERADOR")));
+        hostdb::createObjects(*connection);
+        return connection;
+    }
+
+    std::optional<testsupport::ServerDatabase> servidor_;
+};
+
+// A batch of pre-label rows that fails to commit hands over none of its labels: no label
+// prints without its row, none stays counted, and the operator is told once.
+TEST_F(PreEtiquetaProdutoPostgreSQL, ABatchThatFailsToCommitPrintsNoneOfItsLabels) {
+    const struct {
+        const char* lote;
+        int desde;  // the row from which every commit fails
+    } casos[] = {{"the first label's batch", 1}, {"a later batch", 2}};
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    // A constraint trigger deferred to the commit: the commit itself fails.
+    db->executeServerScript(QStringLiteral(
+        "CREATE TABLE korva_pcp.lote_limite (desde integer);"
+        "CREATE FUNCTION korva_pcp.lote_recusado() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF (SELECT count(*) FROM korva_pcp.pre_etiqueta) >= (SELECT desde FROM korva_pcp.lote_limite) THEN "
+        "RAISE EXCEPTION 'lote recusado no commit'; END IF; RETURN NULL; END $$;"
+        "CREATE CONSTRAINT TRIGGER lote_recusado AFTER INSERT ON korva_pcp.pre_etiqueta "
+        "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION korva_pcp.lote_recusado();"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lote);
+        exec(QStringLiteral("delete from korva_pcp.pre_etiqueta"));
+        exec(QStringLiteral("delete from korva_pcp.lote_limite"));
+        exec(QStringLiteral("insert into korva_pcp.lote_limite (desde) values (%1)").arg(c.desde));
+        TcpListener impressora;
+        imprimirEm(QStringLiteral("tcp://127.0.0.1:") + QString::number(impressora.port()), 10);
+        const QString armazenadas = rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")).value(0);
+        EXPECT_EQ(armazenadas, QString::number(c.desde - 1));
+        EXPECT_EQ(impressora.waitForConnections(c.desde - 1, std::chrono::seconds(10)).size(), size_t(c.desde - 1));
+        EXPECT_EQ(impressora.connectionCount(), size_t(c.desde - 1));
+        EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("IMPRESSAS")), armazenadas);
+        ASSERT_EQ(mensagens.size(), 2) << mensagens.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(mensagens[1].startsWith(QStringLiteral("Impressas %1 de ").arg(armazenadas))) << mensagens[1].toStdString();
+        EXPECT_TRUE(mensagens[1].contains(QStringLiteral("lote recusado no commit"))) << mensagens[1].toStdString();
+        fechar();
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
 // Closing the window while labels are still going out waits for them in the open; the
 // operator's cancel takes back those not yet sent.
 TEST_F(PreEtiquetaProduto, ClosingWithLabelsGoingOutWaitsAndCancelTakesTheRestBack) {
@@ -265,6 +332,50 @@ TEST_F(PreEtiquetaProduto, ClosingWithLabelsGoingOutWaitsAndCancelTakesTheRestBa
               QStringList{QString::number(received)});
     ASSERT_EQ(mensagens.size(), 2);
     EXPECT_EQ(mensagens[1], QStringLiteral("Impressas %1 de 10 etiquetas.\rImpressão cancelada.").arg(received));
+}
+
+// While an order goes out to a slow printer the window says how far it is, under the
+// busy cursor; "Impressão finalizada" comes once the last label has left, the cursor
+// restored.
+TEST_F(PreEtiquetaProduto, AnOrderShowsItsProgressUntilItsLastLabelHasLeft) {
+    constexpr int kEtiquetas = 5;
+    TcpListener lenta(0, TcpListener::Mode::Crawl);
+    lenta.answerHostStatus(testsupport::hostStatusReply(false, false, false));
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    QStringList progresso;
+    bool ocupada = true;
+    QTimer volta;
+    volta.setInterval(0);
+    QObject::connect(&volta, &QTimer::timeout, [&] {
+        const auto* linha = janela ? janela->findChild<QLabel*>(QStringLiteral("lblProgressoImpressao")) : nullptr;
+        if (!linha || !linha->isVisible()) return;
+        if (!linha->text().isEmpty() && !progresso.contains(linha->text())) progresso << linha->text();
+        const QCursor* cursor = QApplication::overrideCursor();
+        ocupada = ocupada && cursor && cursor->shape() == Qt::WaitCursor;
+    });
+    // What had left when the order's message came, and the cursor then.
+    size_t saidas = 0;
+    bool cursorDeVolta = false;
+    platform::ui::setModalAnswerer([&](const platform::ui::ModalRequest& request) -> std::optional<int> {
+        if (request.window == janela) return std::nullopt;
+        if (!mensagens.isEmpty()) {
+            saidas = lenta.waitForConnections(kEtiquetas, std::chrono::milliseconds(0)).size();
+            cursorDeVolta = QApplication::overrideCursor() == nullptr;
+        }
+        mensagens << request.text;
+        return platform::ui::mrYes;
+    });
+    volta.start();
+    imprimirEm(QStringLiteral("tcp://127.0.0.1:") + QString::number(lenta.port()), kEtiquetas);
+    volta.stop();
+    EXPECT_EQ(mensagens, (QStringList{kPergunta, kFinalizada}));
+    EXPECT_EQ(saidas, size_t(kEtiquetas));
+    EXPECT_TRUE(cursorDeVolta);
+    EXPECT_TRUE(ocupada);
+    ASSERT_FALSE(progresso.isEmpty());
+    const QRegularExpression imprimindo(QStringLiteral("^Imprimindo [1-5] de 5$"));
+    for (const QString& texto : progresso) EXPECT_TRUE(imprimindo.match(texto).hasMatch()) << texto.toStdString();
+    EXPECT_FALSE(janela->findChild<QLabel*>(QStringLiteral("lblProgressoImpressao"))->isVisible());
 }
 
 // A network printer is asked its status before anything is stored: one that says it
@@ -303,6 +414,37 @@ TEST_F(PreEtiquetaProduto, APrinterThatCannotPrintStopsTheOrderBeforeAnythingIsS
         EXPECT_EQ(mensagens, (QStringList{kPergunta, fim}));
         fechar();
     }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+// A printer that takes the status query and never answers holds no window: while it is
+// asked, before the order and after it, the window goes on handling its events.
+TEST_F(PreEtiquetaProduto, TheWindowGoesOnWhileASilentPrinterIsAskedItsStatus) {
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    TcpListener muda(0, TcpListener::Mode::Collect);
+    muda.answerHostStatus(QByteArray());
+    const auto armazenadas = [this] { return rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")); };
+    struct Fase {
+        const char* nome;
+        std::function<bool()> perguntando;
+        bool vista = false;
+    } fases[] = {
+        {"before the order", [&] { return muda.statusQueries() == 1 && armazenadas() == QStringList{QStringLiteral("0")}; }},
+        {"after the order", [&] { return muda.statusQueries() == 2; }},
+    };
+    // Each turn of the event loop while only the question was answered so far.
+    QTimer volta;
+    volta.setInterval(0);
+    QObject::connect(&volta, &QTimer::timeout, [&] {
+        if (mensagens.size() != 1) return;
+        for (Fase& f : fases) f.vista = f.vista || f.perguntando();
+    });
+    volta.start();
+    imprimirEm(QStringLiteral("tcp://127.0.0.1:") + QString::number(muda.port()), 3);
+    volta.stop();
+    for (const Fase& f : fases) EXPECT_TRUE(f.vista) << f.nome;
+    EXPECT_EQ(muda.waitForConnections(3).size(), 3u);
+    EXPECT_EQ(mensagens, (QStringList{kPergunta, kFinalizada}));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -678,6 +820,49 @@ TEST_F(PreEtiquetaProduto, ALanguageSwitchKeepsThePrintCaptionOfThisWindow) {
     dispatcher.setActiveLanguage(1);
     EXPECT_EQ(janela->B_Print->text(), QStringLiteral("&Imprimir"));
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Pré Etiqueta Produto"));
+}
+
+// The texts the windows add for the operator follow the language; the captions they
+// name read the same in every language.
+TEST_F(PreEtiquetaProduto, TheAddedOperatorTextsFollowTheLanguage) {
+    platform::ui::LangDispatcher dispatcher;
+    const struct {
+        int idioma;
+        const char* dica;
+        const char* resumo;
+        const char* impedimento;
+        const char* pausa;
+    } casos[] = {
+        {2, "Línea en edición: complete Número Peças y Gerar", "Impresas 3 de 10 etiquetas.", "sin papel, en pausa",
+         "La impresora %1 no puede imprimir: en pausa. No se envió ninguna etiqueta."},
+        {3, "Row being typed: fill in Número Peças and Gerar", "Printed 3 of 10 labels.", "out of paper, paused",
+         "The printer %1 cannot print: paused. No label was sent."},
+        {1, "Linha em digitação: preencha Número Peças e Gerar", "Impressas 3 de 10 etiquetas.", "sem papel, pausada",
+         "A impressora %1 não pode imprimir: pausada. Nenhuma etiqueta foi enviada."},
+    };
+    PrintRun::Summary resumo;
+    resumo.total = 10;
+    resumo.sent = 3;
+    resumo.failure = QStringLiteral("Problemas ao abrir a porta");
+    platform::print::HostStatus estado;
+    estado.paperOut = true;
+    estado.paused = true;
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        dispatcher.setActiveLanguage(c.idioma);
+        TcpListener pausada;
+        pausada.answerHostStatus(testsupport::hostStatusReply(false, true, false));
+        const QString porta = QStringLiteral("tcp://127.0.0.1:") + QString::number(pausada.port());
+        imprimirEm(porta, 2);
+        EXPECT_EQ(mensagens, (QStringList{kPergunta, QString::fromUtf8(c.pausa).arg(porta)}));
+        EXPECT_TRUE(F_PreEtiquetaQuantidade->rowHint->text().startsWith(QString::fromUtf8(c.dica)))
+            << F_PreEtiquetaQuantidade->rowHint->text().toStdString();
+        EXPECT_EQ(preetiqueta::printOrderMessage(resumo),
+                  QString::fromUtf8(c.resumo) + QStringLiteral("\rProblemas ao abrir a porta"));
+        EXPECT_EQ(preetiqueta::impedimentoImpressora(estado), QString::fromUtf8(c.impedimento));
+        fechar();
+    }
 }
 
 TEST(PieceGridTint, OddRowsTakeTheDeeperTintOfTheHeaderYellow) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "platform/ui/backgroundwork.h"
@@ -176,6 +177,29 @@ TEST_F(QuantityWindow, EachRowBecomesOneRequestInRowOrderWithItsPiecesAsTheBoxNu
     typeRows({{12, 30}, {6, 20}, {1000, 5}});
     quantity().B_Print->click();
     waitForWorkers();
+    EXPECT_EQ(labels(3), (QStringList{QStringLiteral("12/30"), QStringLiteral("6/20"), QStringLiteral("1000/5")}));
+    EXPECT_EQ(statuses(), (QStringList{QStringLiteral("Enviado"), QStringLiteral("Enviado"), QStringLiteral("Enviado")}));
+    EXPECT_EQ(shown, (QStringList{kAsk, kDone}));
+}
+
+// The rows are handed over in batches, the window handling its events between them (the
+// first right after the first row's label) while operator input waits.
+TEST_F(QuantityWindow, TheWindowHandlesItsEventsWhileItHandsOverItsRows) {
+    printer.answerHostStatus(testsupport::hostStatusReply(false, false, false));
+    typeRows({{12, 30}, {6, 20}, {1000, 5}});
+    quantity().MainTable.Last();
+    shown.clear();
+    bool entreLotes = false;
+    QTimer volta;
+    volta.setInterval(0);
+    QObject::connect(&volta, &QTimer::timeout, [&] {
+        entreLotes = entreLotes || (shown.size() == 1 && quantity().MainTable.RecNo() == 1);
+    });
+    volta.start();
+    quantity().B_Print->click();
+    volta.stop();
+    waitForWorkers();
+    EXPECT_TRUE(entreLotes);
     EXPECT_EQ(labels(3), (QStringList{QStringLiteral("12/30"), QStringLiteral("6/20"), QStringLiteral("1000/5")}));
     EXPECT_EQ(statuses(), (QStringList{QStringLiteral("Enviado"), QStringLiteral("Enviado"), QStringLiteral("Enviado")}));
     EXPECT_EQ(shown, (QStringList{kAsk, kDone}));

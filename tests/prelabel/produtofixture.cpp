@@ -61,9 +61,11 @@ int linhaDaGrade(platform::ui::DataGrid& grid, const QString& codigoProduto) {
     return -1;
 }
 
+std::shared_ptr<platform::db::Connection> ProdutoFixture::abrirBanco() { return hostdb::openMemory(false); }
+
 void ProdutoFixture::SetUp() {
     platform::setFormatSettings(platform::FormatSettings{});
-    db = hostdb::openMemory(false);
+    db = abrirBanco();
     alias.setHandle(db->handle());
     exec(QStringLiteral("insert into korva_fis.empresa (codigo_empresa, razao_social) values (1, 'Frigorifico Teste')"));
     exec(QStringLiteral("insert into korva.empresas_permitidas (codigo_empresa) values (1)"));

@@ -37,6 +37,8 @@ class ProdutoFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The plant's database, empty of rows: in memory unless a fixture says otherwise.
+    virtual std::shared_ptr<platform::db::Connection> abrirBanco();
 
     // Opens the main window on the line and the by-product window over it, and
     // refreshes the product list with the margin.

@@ -11,6 +11,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/operatortext.h"
 
 namespace platform::ui {
 
@@ -36,13 +37,21 @@ constexpr double kA4Height = 297.0;
 // service is down or has none), or the printer refused the job.
 QString notStarted(const QPrinter& printer) {
     if (!printer.outputFileName().isEmpty()) {
-        return QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(printer.outputFileName());
+        return operatorText("Não foi possível gravar o arquivo \"%1\".", "No fue posible grabar el archivo \"%1\".",
+                            "The file \"%1\" could not be written.")
+            .arg(printer.outputFileName());
     }
     if (printer.printerName().isEmpty()) {
-        return QStringLiteral("Nenhuma impressora disponível: o serviço de impressão não está em funcionamento ou não "
-                              "há impressora instalada.");
+        return operatorText(
+            "Nenhuma impressora disponível: o serviço de impressão não está em funcionamento ou não há impressora "
+            "instalada.",
+            "Ninguna impresora disponible: el servicio de impresión no está en funcionamiento o no hay impresora "
+            "instalada.",
+            "No printer available: the print service is not running or no printer is installed.");
     }
-    return QStringLiteral("A impressora \"%1\" não aceitou a impressão.").arg(printer.printerName());
+    return operatorText("A impressora \"%1\" não aceitou a impressão.", "La impresora \"%1\" no aceptó la impresión.",
+                        "The printer \"%1\" did not accept the print job.")
+        .arg(printer.printerName());
 }
 
 int toPixels(double millimetres) { return static_cast<int>(millimetres * kPixelsPerInch / kMillimetresPerInch + 0.5); }

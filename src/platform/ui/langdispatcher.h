@@ -21,6 +21,8 @@ public:
 
     // The dispatcher that message boxes follow (the most recently created one).
     static LangDispatcher* current();
+    // Its active language, 1 without one; from any thread (workers build operator texts).
+    static int currentLanguage();
 
 signals:
     void activeLanguageChanged(int language);

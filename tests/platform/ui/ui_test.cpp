@@ -7,15 +7,18 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
 #include "platform/core/exceptions.h"
 #include "platform/ui/application.h"
+#include "platform/ui/awayfromgui.h"
 #include "platform/ui/backgroundwork.h"
 #include "platform/ui/gridlocalizer.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/langdispatcher.h"
+#include "platform/ui/operatortext.h"
 #include "platform/ui/windowtranslator.h"
 
 using namespace platform::ui;
@@ -65,6 +68,70 @@ TEST(BackgroundWorkTest, WaitAllKeepsTheGuiRunningUntilWorkersEnd) {
     worker.join();
     EXPECT_TRUE(release);
     EXPECT_EQ(BackgroundWork::running(), 0);
+}
+
+// Slow work runs on a thread of its own while the GUI thread keeps handling its events;
+// its result, or its error, comes back to the caller.
+TEST(AwayFromGui, TheGuiGoesOnWhileTheWorkRunsAndGetsItsResultOrError) {
+    const struct {
+        const char* name;
+        bool fails;
+    } cases[] = {{"returns", false}, {"fails", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> tickDuringWork{false};
+        std::atomic<bool> working{false};
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] { tickDuringWork = tickDuringWork || working; });
+        tick.start();
+        bool onGuiThread = true;
+        const auto work = [&] {
+            working = true;
+            onGuiThread = isMainThread();
+            // Until the GUI thread has handled an event meanwhile.
+            while (!tickDuringWork) std::this_thread::yield();
+            working = false;
+            if (c.fails) throw platform::Exception(QStringLiteral("falhou"));
+            return 42;
+        };
+        int result = 0;
+        QString error;
+        try {
+            result = awayFromGui(work);
+        } catch (const platform::Exception& e) {
+            error = e.message();
+        }
+        EXPECT_FALSE(onGuiThread);
+        EXPECT_TRUE(tickDuringWork);
+        EXPECT_EQ(result, c.fails ? 0 : 42);
+        EXPECT_EQ(error, c.fails ? QStringLiteral("falhou") : QString());
+        EXPECT_EQ(BackgroundWork::running(), 0);
+    }
+}
+
+// A text built on a worker thread is in the current dispatcher's language; without a
+// dispatcher it is Portuguese.
+TEST(Translation, OperatorTextsFollowTheDispatcherOnAnyThread) {
+    const auto fromWorker = [] {
+        QString text;
+        std::thread worker([&] { text = operatorText("Impressas", "Impresas", "Printed"); });
+        worker.join();
+        return text;
+    };
+    {
+        LangDispatcher dispatcher;
+        const struct {
+            int language;
+            const char* text;
+        } cases[] = {{2, "Impresas"}, {3, "Printed"}, {1, "Impressas"}, {3, "Printed"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.language);
+            dispatcher.setActiveLanguage(c.language);
+            EXPECT_EQ(fromWorker(), QString::fromUtf8(c.text));
+        }
+    }
+    EXPECT_EQ(fromWorker(), QStringLiteral("Impressas"));
 }
 
 TEST(Translation, BoundWindowsFollowTheDispatcherAtOnce) {
