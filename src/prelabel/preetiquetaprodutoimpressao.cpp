@@ -10,6 +10,7 @@
 #include "platform/ui/lookupcombobox.h"
 #include "platform/ui/messagebox.h"
 #include "prelabel/handoverpace.h"
+#include "prelabel/labeljournal.h"
 #include "prelabel/linhaescolhida.h"
 #include "prelabel/pedidopreetiqueta.h"
 #include "prelabel/preetiqueta.h"
@@ -81,6 +82,11 @@ void TF_PreEtiquetaProduto::enviarEtiqueta(int quantidadePecas) {
     const double id = gerarEtiqueta();
     const double produto = MainTable.FieldByName(QStringLiteral("sequencial_produto")).AsFloat();
     TEtiqueta etq = novaEtiqueta(id, quantidadePecas);
+    // Stored with its pre-label: no pre-label is ever left without its journal row.
+    labeljournal::recordHandOver(id, etq.portaImpressora, etq.idLayoutImpressao);
+    etq.registrarResultado = [id](bool enviada, qint64 bytes, const QString& mensagem) {
+        labeljournal::recordOutcome(id, enviada, bytes, mensagem);
+    };
     PrintRun& run = *printOrder_->current();
     etq.printRun = run.shared_from_this();
     etq.printRunNumber = run.add([this, id, produto] { desfazerEtiqueta(id, produto); });

@@ -1,0 +1,136 @@
+#include "prelabel/labeljournal.h"
+
+#include <mutex>
+#include <set>
+
+#include "host/sharedroutines.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+using platform::Variant;
+using platform::db::Query;
+
+namespace labeljournal {
+
+namespace {
+
+const QString kPending = QStringLiteral("PENDENTE");
+const QString kSent = QStringLiteral("ENVIADA");
+const QString kFailed = QStringLiteral("FALHA");
+
+// The port's message as the column keeps it.
+constexpr int kMessageLength = 4000;
+
+// The pre-labels of this process still going out: pending, but not unconfirmed.
+std::mutex inFlightMutex;
+std::set<double> inFlight;
+
+void setInFlight(double id, bool going) {
+    std::lock_guard lock(inFlightMutex);
+    if (going)
+        inFlight.insert(id);
+    else
+        inFlight.erase(id);
+}
+
+bool isInFlight(double id) {
+    std::lock_guard lock(inFlightMutex);
+    return inFlight.contains(id);
+}
+
+void bindFloat(Query& q, const char* name, const Variant& value) {
+    platform::db::Param& p = q.ParamByName(QString::fromLatin1(name));
+    p.setDataType(platform::db::ftFloat);
+    p.setValue(value);
+}
+
+void bindText(Query& q, const char* name, const Variant& value) {
+    platform::db::Param& p = q.ParamByName(QString::fromLatin1(name));
+    p.setDataType(platform::db::ftString);
+    p.setValue(value);
+}
+
+}  // namespace
+
+QString station() { return NomeEstacao(); }
+
+void recordHandOver(double idPreEtiqueta, const QString& porta, double idLayout) {
+    Query q(kDataBase);
+    q.setSQL({QStringLiteral("insert into korva_pcp.pre_etiqueta_envio"),
+              QStringLiteral("  (id_pre_etiqueta, estacao, usuario, porta, id_layout_exp, situacao, data_entrega)"),
+              QStringLiteral("values"),
+              QStringLiteral("  (:id_pre_etiqueta, :estacao, user, :porta, :id_layout_exp, :situacao, sysdate)")});
+    bindFloat(q, "id_pre_etiqueta", Variant(idPreEtiqueta));
+    bindText(q, "estacao", Variant(station()));
+    bindText(q, "porta", Variant(porta));
+    bindFloat(q, "id_layout_exp", Variant(idLayout));
+    bindText(q, "situacao", Variant(kPending));
+    q.ExecSQL();
+    setInFlight(idPreEtiqueta, true);
+}
+
+void markGoing(double idPreEtiqueta) { setInFlight(idPreEtiqueta, true); }
+
+void recordOutcome(double idPreEtiqueta, bool sent, qint64 bytes, const QString& message) {
+    Query q(kDataBase);
+    q.setSQL({QStringLiteral("update korva_pcp.pre_etiqueta_envio"),
+              QStringLiteral("   set situacao = :situacao, bytes = :bytes, mensagem = :mensagem, data_situacao = sysdate"),
+              QStringLiteral(" where id_pre_etiqueta = :id_pre_etiqueta")});
+    bindText(q, "situacao", Variant(sent ? kSent : kFailed));
+    bindFloat(q, "bytes", Variant(static_cast<double>(bytes)));
+    bindText(q, "mensagem", sent || message.isEmpty() ? Variant::null() : Variant(message.left(kMessageLength)));
+    bindFloat(q, "id_pre_etiqueta", Variant(idPreEtiqueta));
+    const struct Arrived {
+        double id;
+        ~Arrived() { setInFlight(id, false); }
+    } arrived{idPreEtiqueta};
+    q.ExecSQL();
+}
+
+std::vector<Unconfirmed> unconfirmed() {
+    Query q(kDataBase);
+    q.setSQL({QStringLiteral("select e.id_pre_etiqueta, pr.codigo_produto, pr.descricao, p.data_criacao,"),
+              QStringLiteral("       e.porta, e.id_layout_exp, p.pecas, p.id_tabela_pcp"),
+              QStringLiteral("  from korva_pcp.pre_etiqueta_envio e, korva_pcp.pre_etiqueta p, korva_ven.produto pr"),
+              QStringLiteral(" where e.estacao = :estacao"),
+              QStringLiteral("   and e.situacao <> :enviada"),
+              QStringLiteral("   and p.id_pre_etiqueta = e.id_pre_etiqueta"),
+              QStringLiteral("   and pr.sequencial_produto = p.sequencial_produto"),
+              QStringLiteral(" order by e.id_pre_etiqueta")});
+    bindText(q, "estacao", Variant(station()));
+    bindText(q, "enviada", Variant(kSent));
+    q.Open();
+    std::vector<Unconfirmed> rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+        Unconfirmed u;
+        u.idPreEtiqueta = q.FieldByName(QStringLiteral("id_pre_etiqueta")).AsFloat();
+        if (isInFlight(u.idPreEtiqueta)) continue;
+        u.codigoProduto = q.FieldByName(QStringLiteral("codigo_produto")).AsString();
+        u.descricao = q.FieldByName(QStringLiteral("descricao")).AsString();
+        u.dataCriacao = q.FieldByName(QStringLiteral("data_criacao")).AsDateTime();
+        u.porta = q.FieldByName(QStringLiteral("porta")).AsString();
+        u.idLayout = q.FieldByName(QStringLiteral("id_layout_exp")).AsFloat();
+        u.pecas = q.FieldByName(QStringLiteral("pecas")).Value();
+        u.idTabelaPcp = q.FieldByName(QStringLiteral("id_tabela_pcp")).Value();
+        rows.push_back(std::move(u));
+    }
+    return rows;
+}
+
+void takeBack(const std::vector<double>& ids) {
+    const auto connection = platform::db::Database::connectionOf(kDataBase);
+    platform::db::Transaction transaction(*connection);
+    for (const double id : ids) {
+        for (const char* table : {"korva_pcp.pre_etiqueta_envio", "korva_pcp.pre_etiqueta"}) {
+            Query q(kDataBase);
+            q.setSQL({QStringLiteral("delete from ") + QString::fromLatin1(table),
+                      QStringLiteral(" where id_pre_etiqueta = :id_pre_etiqueta")});
+            bindFloat(q, "id_pre_etiqueta", Variant(id));
+            q.ExecSQL();
+        }
+    }
+    transaction.commit();
+}
+
+}  // namespace labeljournal

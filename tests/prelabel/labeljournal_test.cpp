@@ -1,0 +1,204 @@
+// The journal of pre-labels handed over to printers: what it records for each label,
+// and what the by-product window offers when it finds pre-labels of this station that
+// were never confirmed printed.
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QTableWidget>
+
+#include "framework/form.h"
+#include "host/sharedroutines.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modal.h"
+#include "prelabel/preetiqueta.h"
+#include "prelabel/preetiquetaproduto.h"
+#include "prelabel/unconfirmeddialog.h"
+#include "produtofixture.h"
+#include "support/qstringprinter.h"
+
+using namespace produtofixture;
+using testsupport::TcpListener;
+
+namespace {
+
+QString porta(const TcpListener& printer) { return QStringLiteral("tcp://127.0.0.1:") + QString::number(printer.port()); }
+
+// The pre-label number a label printed, from the test layout "^XA^FD<id>|…".
+QString numeroImpresso(const QByteArray& label) {
+    return QString::fromUtf8(label).section(QStringLiteral("^FD"), 1).section(QLatin1Char('|'), 0, 0);
+}
+
+}  // namespace
+
+using LabelJournal = ProdutoFixture;
+
+// Each label's row: pending with its pre-label, then sent with the bytes the printer
+// took, or failed with the port's message (the labels after a failure were not tried).
+TEST_F(LabelJournal, RecordsEachLabelsOutcomeWithThePortAndTheBytes) {
+    const struct {
+        const char* printer;
+        TcpListener::Mode mode;
+        size_t refuseAfter;
+        int sent;
+        const char* failure;
+    } cases[] = {
+        {"takes every label", TcpListener::Mode::Collect, SIZE_MAX, 6, ""},
+        {"closes after 2 labels", TcpListener::Mode::Collect, 2, 2, "Problemas ao abrir a porta %1 da impressora !"},
+        {"cuts the label short", TcpListener::Mode::CutShort, SIZE_MAX, 0, "Problemas ao fechar a conexão com a impressora !"},
+    };
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printer);
+        exec(QStringLiteral("delete from korva_pcp.pre_etiqueta_envio"));
+        TcpListener impressora(0, c.mode);
+        if (c.refuseAfter != SIZE_MAX) impressora.refuseAfter(c.refuseAfter);
+        imprimirEm(porta(impressora), 6);
+        const std::vector<QByteArray> recebidas = impressora.waitForConnections(c.sent, std::chrono::seconds(5));
+        QStringList esperadas;
+        for (int i = 0; i < 6; ++i) {
+            const bool enviada = i < c.sent;
+            const QString mensagem = i == c.sent ? QString::fromUtf8(c.failure).replace(QStringLiteral("%1"), porta(impressora)) : QString();
+            const QString bytes = enviada ? QString::number(recebidas.at(i).size()) : QStringLiteral("0");
+            esperadas << QStringLiteral("%1|%2|OPERADOR|%3|700|%4|%5|%6")
+                             .arg(NomeEstacao(), porta(impressora), enviada ? QStringLiteral("ENVIADA") : QStringLiteral("FALHA"),
+                                  bytes, mensagem)
+                             .arg(enviada ? numeroImpresso(recebidas.at(i)) : QString());
+        }
+        EXPECT_EQ(rows(QStringLiteral("select estacao, porta, usuario, situacao, id_layout_exp, bytes, mensagem, "
+                                      "decode(situacao, 'ENVIADA', to_char(id_pre_etiqueta)) from korva_pcp.pre_etiqueta_envio "
+                                      "where data_entrega is not null and data_situacao is not null "
+                                      "order by id_pre_etiqueta")),
+                  esperadas);
+        // The failed ones were taken back: nothing is left unconfirmed.
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta e, korva_pcp.pre_etiqueta_envio j "
+                                      "where j.id_pre_etiqueta = e.id_pre_etiqueta and j.situacao <> 'ENVIADA'")),
+                  QStringList{QStringLiteral("0")});
+        fechar();
+    }
+}
+
+namespace {
+
+// What the operator chooses in the list of unconfirmed pre-labels; Later is answered by
+// the real dialog's own button.
+enum class Escolha { PrintNow, TakeBack, Later };
+
+// Clicks the button of the dialog on screen whose text is `texto`, once it is there.
+void clicarQuandoAberto(const QString& texto) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, texto] {
+        auto* dialog = dynamic_cast<preetiqueta::UnconfirmedDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == texto) button->click();
+        }
+        timer->deleteLater();
+        timer->stop();
+    });
+    timer->start();
+}
+
+}  // namespace
+
+// Opening the window finds this station's pre-labels stored and never confirmed printed
+// (pending, or failed and not taken back), lists them, and prints them now, takes them
+// back or leaves them; those of another station, those confirmed and those without a
+// journal row are not touched.
+TEST_F(LabelJournal, OpeningTheWindowOffersThisStationsUnconfirmedPreLabels) {
+    const struct {
+        const char* caso;
+        Escolha escolha;
+        QStringList preEtiquetas;  // left afterwards
+        QStringList diario;        // id|situacao afterwards
+        int impressas;
+    } casos[] = {
+        {"print now", Escolha::PrintNow, {"1", "2", "3", "4", "5", "6"},
+         {"1|ENVIADA", "2|ENVIADA", "3|ENVIADA", "4|PENDENTE", "5|ENVIADA"}, 3},
+        {"take back", Escolha::TakeBack, {"4", "5", "6"}, {"4|PENDENTE", "5|ENVIADA"}, 0},
+        {"later", Escolha::Later, {"1", "2", "3", "4", "5", "6"},
+         {"1|PENDENTE", "2|PENDENTE", "3|FALHA", "4|PENDENTE", "5|ENVIADA"}, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("delete from korva_pcp.pre_etiqueta"));
+        exec(QStringLiteral("delete from korva_pcp.pre_etiqueta_envio"));
+        TcpListener impressora;
+        // 1-3 of this station unconfirmed, 4 of another station, 5 confirmed, 6 stored
+        // before the journal existed.
+        const struct {
+            int id;
+            const char* estacao;  // null: this station
+            const char* situacao;
+        } plantadas[] = {{1, nullptr, "PENDENTE"}, {2, nullptr, "PENDENTE"}, {3, nullptr, "FALHA"},
+                         {4, "OUTRA-ESTACAO", "PENDENTE"}, {5, nullptr, "ENVIADA"}, {6, nullptr, nullptr}};
+        for (const auto& p : plantadas) {
+            exec(QStringLiteral("insert into korva_pcp.pre_etiqueta (id_pre_etiqueta, usuario_criacao, data_criacao, "
+                                "sequencial_produto, id_familia_rendimento, id_linha_producao) values (%1, 'OPERADOR', "
+                                "sysdate, %2, %3, %4)")
+                     .arg(p.id)
+                     .arg(kProdutoKg)
+                     .arg(kFamilia)
+                     .arg(kLinhaContagem));
+            if (!p.situacao) continue;
+            db->execute(QStringLiteral("insert into korva_pcp.pre_etiqueta_envio (id_pre_etiqueta, estacao, porta, "
+                                       "id_layout_exp, situacao, data_entrega) values (:id, :estacao, :porta, :layout, "
+                                       ":situacao, sysdate)"),
+                        {{"id", platform::db::ftFloat, double(p.id)},
+                         {"estacao", platform::db::ftString, p.estacao ? QString::fromLatin1(p.estacao) : NomeEstacao()},
+                         {"porta", platform::db::ftString, porta(impressora)},
+                         {"layout", platform::db::ftFloat, kLayout},
+                         {"situacao", platform::db::ftString, QString::fromLatin1(p.situacao)}});
+        }
+        const QString hora = rows(QStringLiteral("select to_char(data_criacao, 'dd/mm/yyyy hh24:mi:ss') from "
+                                                 "korva_pcp.pre_etiqueta where id_pre_etiqueta = 1"))
+                                 .value(0);
+        QStringList listadas;
+        platform::ui::setModalAnswerer([&](const platform::ui::ModalRequest& request) -> std::optional<int> {
+            if (janela && request.window == janela) return std::nullopt;
+            auto* dialog = dynamic_cast<preetiqueta::UnconfirmedDialog*>(request.window);
+            if (!dialog) {
+                mensagens << request.text;
+                return platform::ui::mrOk;
+            }
+            QTableWidget& tabela = *dialog->table();
+            for (int r = 0; r < tabela.rowCount(); ++r) {
+                QStringList linha;
+                for (int col = 0; col < tabela.columnCount(); ++col) linha << tabela.item(r, col)->text();
+                listadas << linha.join(QLatin1Char('|'));
+            }
+            const std::pair<Escolha, int> respostas[] = {
+                {Escolha::PrintNow, preetiqueta::UnconfirmedDialog::PrintNow},
+                {Escolha::TakeBack, preetiqueta::UnconfirmedDialog::TakeBack},
+            };
+            for (const auto& [escolha, resultado] : respostas) {
+                if (escolha == c.escolha) return resultado;
+            }
+            return std::nullopt;
+        });
+        if (c.escolha == Escolha::Later) clicarQuandoAberto(QStringLiteral("Depois"));
+        mensagens.clear();
+        erros.clear();
+        abrir(kLinhaContagem);
+        QCoreApplication::processEvents();
+        esperarTrabalhadores();
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+        if (c.escolha != Escolha::Later) {
+            QStringList esperadas;
+            for (const char* id : {"1", "2", "3"})
+                esperadas << QStringLiteral("P-KG|Picanha|%1|%2|%3").arg(QString::fromLatin1(id), hora, porta(impressora));
+            EXPECT_EQ(listadas, esperadas);
+        }
+        const std::vector<QByteArray> recebidas = impressora.waitForConnections(c.impressas, std::chrono::seconds(5));
+        QStringList numeros;
+        for (const QByteArray& r : recebidas) numeros << numeroImpresso(r);
+        EXPECT_EQ(numeros, c.impressas ? (QStringList{"1", "2", "3"}) : QStringList{});
+        EXPECT_EQ(mensagens, c.impressas ? QStringList{QStringLiteral("Impressão finalizada")} : QStringList{});
+        EXPECT_EQ(rows(QStringLiteral("select id_pre_etiqueta from korva_pcp.pre_etiqueta order by 1")), c.preEtiquetas);
+        EXPECT_EQ(rows(QStringLiteral("select id_pre_etiqueta || '|' || situacao from korva_pcp.pre_etiqueta_envio "
+                                      "order by id_pre_etiqueta")),
+                  c.diario);
+        fechar();
+        platform::ui::setModalAnswerer(nullptr);
+    }
+}
