@@ -2,15 +2,22 @@
 // and what the by-product window offers when it finds pre-labels of this station that
 // were never confirmed printed.
 #include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <csignal>
 #include <QPushButton>
 #include <QTimer>
 #include <QTableWidget>
 
 #include "framework/form.h"
 #include "host/sharedroutines.h"
+#include "hostdb/hostdb.h"
+#include "platform/db/database.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modal.h"
 #include "prelabel/preetiqueta.h"
+#include "prelabel/labeljournal.h"
 #include "prelabel/preetiquetaproduto.h"
 #include "prelabel/unconfirmeddialog.h"
 #include "produtofixture.h"
@@ -201,4 +208,90 @@ TEST_F(LabelJournal, OpeningTheWindowOffersThisStationsUnconfirmedPreLabels) {
         fechar();
         platform::ui::setModalAnswerer(nullptr);
     }
+}
+
+namespace {
+
+// The pre-label number of a demo label: its bar code.
+QString numeroNoCodigoDeBarras(const QByteArray& label) {
+    static const QRegularExpression codigo(QStringLiteral("\\^BC[^\\^]*\\^FD(\\d+)\\^FS"));
+    return codigo.match(QString::fromUtf8(label)).captured(1);
+}
+
+QStringList firstColumn(platform::db::Connection& db, const QString& sql) {
+    QStringList out;
+    for (const auto& row : db.execute(sql).rows) out << row.at(0).toText();
+    return out;
+}
+
+}  // namespace
+
+// A station killed while a label is going out, its printer having taken some labels
+// whole and the next one only in part: on the database it leaves behind, the journal
+// lists exactly the stored pre-labels the printer did not get whole, the ones it got
+// are recorded sent, and no pre-label was stored without its journal row.
+TEST(LabelJournalKilledStation, ListsExactlyTheLabelsThePrinterDidNotGetWhole) {
+    const struct {
+        const char* caso;
+        size_t whole;  // labels the printer takes whole before it stops mid-label
+    } casos[] = {{"stops in the first label", 0}, {"stops in the fifth label", 4}};
+    const QByteArray station = "ESTACAO-MORTA";
+    const QByteArray oldStation = qgetenv("ClientName");
+    qputenv("ClientName", station);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plant.db"));
+        hostdb::DemoOptions demo;
+        demo.seedDemo = true;
+        QStringList antes = firstColumn(*hostdb::openFile(path, demo), QStringLiteral("select to_char(id_pre_etiqueta) from korva_pcp.pre_etiqueta"));
+
+        TcpListener impressora;
+        impressora.answerHostStatus(testsupport::hostStatusReply(false, false, false));
+        impressora.stallAfter(c.whole);
+        QProcess estacao;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ClientName"), QString::fromLatin1(station));
+        estacao.setProcessEnvironment(env);
+        estacao.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        estacao.start(QStringLiteral(PRELABEL_JOURNAL_STATION), {path, QString::number(impressora.port()), QStringLiteral("12")});
+        ASSERT_TRUE(estacao.waitForStarted());
+        const std::vector<QByteArray> inteiras = impressora.waitForConnections(c.whole, std::chrono::seconds(60));
+        ASSERT_EQ(inteiras.size(), c.whole);
+        qsizetype bytes = 0;
+        for (const QByteArray& label : inteiras) bytes += label.size();
+        // The next label has begun to arrive, and stops there.
+        ASSERT_GE(impressora.waitForBytes(bytes + TcpListener::kCutShortBytes, std::chrono::seconds(60)).size(),
+                  bytes + TcpListener::kCutShortBytes);
+        ::kill(static_cast<pid_t>(estacao.processId()), SIGKILL);
+        ASSERT_TRUE(estacao.waitForFinished());
+        ASSERT_EQ(estacao.exitStatus(), QProcess::CrashExit);
+        ASSERT_EQ(impressora.waitForConnections(c.whole, std::chrono::milliseconds(0)).size(), c.whole);
+
+        auto db = hostdb::openFile(path, {});
+        platform::db::Database alias(QStringLiteral("Data_Base"));
+        alias.setHandle(db->handle());
+        QStringList recebidas;
+        for (const QByteArray& label : inteiras) recebidas << numeroNoCodigoDeBarras(label);
+        const QStringList diario =
+            firstColumn(*db, QStringLiteral("select to_char(id_pre_etiqueta) from korva_pcp.pre_etiqueta_envio order by id_pre_etiqueta"));
+        QStringList naoRecebidas;
+        for (const QString& id : diario) {
+            if (!recebidas.contains(id)) naoRecebidas << id;
+        }
+        QStringList listadas;
+        for (const labeljournal::Unconfirmed& u : labeljournal::unconfirmed()) listadas << QString::number(u.idPreEtiqueta, 'f', 0);
+        EXPECT_FALSE(listadas.isEmpty());
+        EXPECT_EQ(listadas, naoRecebidas);
+        QStringList enviadas = firstColumn(*db, QStringLiteral("select to_char(id_pre_etiqueta) from korva_pcp.pre_etiqueta_envio "
+                                                                "where situacao = 'ENVIADA' order by id_pre_etiqueta"));
+        EXPECT_EQ(enviadas, recebidas);
+        // Every pre-label stored by the station has its journal row.
+        QStringList guardadas = firstColumn(*db, QStringLiteral("select to_char(id_pre_etiqueta) from korva_pcp.pre_etiqueta "
+                                                                 "order by id_pre_etiqueta"));
+        for (const QString& id : antes) guardadas.removeOne(id);
+        EXPECT_EQ(guardadas, diario);
+        alias.Close();
+    }
+    qputenv("ClientName", oldStation);
 }
