@@ -1,7 +1,7 @@
 // One "&Imprimir" of product pre-labels on the demo plant to a TCP printer: from the
 // click to the first byte at the printer, to the last label (all received, in order),
-// labels per second end to end, and the longest the GUI thread went without handling
-// its events meanwhile. 500 labels in memory; 300 on a database file, as a station has.
+// labels per second end to end (each label's journal row marked sent included), and the
+// longest the GUI thread went without handling its events meanwhile. 500 labels in memory; 300 on a database file, as a station has.
 
 #include <benchmark/benchmark.h>
 
@@ -94,6 +94,7 @@ void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platfor
     janela.show();
 
     double primeiro = 0, ultimo = 0, cliqueDevolvido = 0, parada = 0;
+    double registradas = 0;
     for (auto _ : state) {
         testsupport::TcpListener printer;
         // A ready printer answers the status asked before the order, as a real one does.
@@ -145,6 +146,14 @@ void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platfor
         }
         if (!emOrdem) {
             state.SkipWithError("the labels did not leave in request order");
+            break;
+        }
+        // The journal is part of what is measured: every label's row says it was sent.
+        const auto diario = db->execute(QStringLiteral(
+            "select count(*) from korva_pcp.pre_etiqueta_envio where situacao = 'ENVIADA' and bytes > 0"));
+        registradas += etiquetas;
+        if (diario.rows[0][0].toNumber() != registradas) {
+            state.SkipWithError("the journal does not record every label sent");
             break;
         }
         primeiro = millisecondsBetween(clique, primeiroByte);

@@ -1,5 +1,7 @@
 #include "prelabel/labeljournal.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <mutex>
 #include <set>
 
@@ -7,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/ui/guard.h"
 
 using platform::Variant;
 using platform::db::Query;
@@ -21,6 +24,18 @@ const QString kFailed = QStringLiteral("FALHA");
 
 // The port's message as the column keeps it.
 constexpr int kMessageLength = 4000;
+
+void bindFloat(Query& q, const char* name, const Variant& value) {
+    platform::db::Param& p = q.ParamByName(QString::fromLatin1(name));
+    p.setDataType(platform::db::ftFloat);
+    p.setValue(value);
+}
+
+void bindText(Query& q, const char* name, const Variant& value) {
+    platform::db::Param& p = q.ParamByName(QString::fromLatin1(name));
+    p.setDataType(platform::db::ftString);
+    p.setValue(value);
+}
 
 // The pre-labels of this process still going out: pending, but not unconfirmed.
 std::mutex inFlightMutex;
@@ -39,16 +54,43 @@ bool isInFlight(double id) {
     return inFlight.contains(id);
 }
 
-void bindFloat(Query& q, const char* name, const Variant& value) {
-    platform::db::Param& p = q.ParamByName(QString::fromLatin1(name));
-    p.setDataType(platform::db::ftFloat);
-    p.setValue(value);
+// Outcomes wait here a few tens of milliseconds and are written in one transaction: one
+// commit for a batch of labels, off the workers' way to the printer.
+constexpr int kBatchMilliseconds = 40;
+
+struct Outcome {
+    double id;
+    bool sent;
+    qint64 bytes;
+    QString message;
+};
+
+std::mutex queueMutex;
+std::vector<Outcome> queued;
+bool flushScheduled = false;
+
+// Any thread: the GUI thread writes the batch once its time is up.
+void scheduleFlush() {
+    QCoreApplication* app = QCoreApplication::instance();
+    QMetaObject::invokeMethod(
+        app,
+        [app] {
+            QTimer::singleShot(kBatchMilliseconds, app, [app] { platform::ui::guarded(app, [] { flushOutcomes(); }); });
+        },
+        Qt::QueuedConnection);
 }
 
-void bindText(Query& q, const char* name, const Variant& value) {
-    platform::db::Param& p = q.ParamByName(QString::fromLatin1(name));
-    p.setDataType(platform::db::ftString);
-    p.setValue(value);
+void writeOutcome(const Outcome& outcome) {
+    Query q(kDataBase);
+    q.setSQL({QStringLiteral("update korva_pcp.pre_etiqueta_envio"),
+              QStringLiteral("   set situacao = :situacao, bytes = :bytes, mensagem = :mensagem, data_situacao = sysdate"),
+              QStringLiteral(" where id_pre_etiqueta = :id_pre_etiqueta")});
+    bindText(q, "situacao", Variant(outcome.sent ? kSent : kFailed));
+    bindFloat(q, "bytes", Variant(static_cast<double>(outcome.bytes)));
+    bindText(q, "mensagem",
+             outcome.sent || outcome.message.isEmpty() ? Variant::null() : Variant(outcome.message.left(kMessageLength)));
+    bindFloat(q, "id_pre_etiqueta", Variant(outcome.id));
+    q.ExecSQL();
 }
 
 }  // namespace
@@ -73,19 +115,32 @@ void recordHandOver(double idPreEtiqueta, const QString& porta, double idLayout)
 void markGoing(double idPreEtiqueta) { setInFlight(idPreEtiqueta, true); }
 
 void recordOutcome(double idPreEtiqueta, bool sent, qint64 bytes, const QString& message) {
-    Query q(kDataBase);
-    q.setSQL({QStringLiteral("update korva_pcp.pre_etiqueta_envio"),
-              QStringLiteral("   set situacao = :situacao, bytes = :bytes, mensagem = :mensagem, data_situacao = sysdate"),
-              QStringLiteral(" where id_pre_etiqueta = :id_pre_etiqueta")});
-    bindText(q, "situacao", Variant(sent ? kSent : kFailed));
-    bindFloat(q, "bytes", Variant(static_cast<double>(bytes)));
-    bindText(q, "mensagem", sent || message.isEmpty() ? Variant::null() : Variant(message.left(kMessageLength)));
-    bindFloat(q, "id_pre_etiqueta", Variant(idPreEtiqueta));
+    std::lock_guard lock(queueMutex);
+    queued.push_back({idPreEtiqueta, sent, bytes, message});
+    if (flushScheduled) return;
+    flushScheduled = true;
+    scheduleFlush();
+}
+
+void flushOutcomes() {
+    std::vector<Outcome> batch;
+    {
+        std::lock_guard lock(queueMutex);
+        batch.swap(queued);
+        flushScheduled = false;
+    }
+    if (batch.empty()) return;
+    // Written or not, they are no longer going out: a row left pending is offered later.
     const struct Arrived {
-        double id;
-        ~Arrived() { setInFlight(id, false); }
-    } arrived{idPreEtiqueta};
-    q.ExecSQL();
+        const std::vector<Outcome>& batch;
+        ~Arrived() {
+            for (const Outcome& outcome : batch) setInFlight(outcome.id, false);
+        }
+    } arrived{batch};
+    const auto connection = platform::db::Database::connectionOf(kDataBase);
+    platform::db::Transaction transaction(*connection);
+    for (const Outcome& outcome : batch) writeOutcome(outcome);
+    transaction.commit();
 }
 
 std::vector<Unconfirmed> unconfirmed() {

@@ -19,8 +19,11 @@ QString station();
 void recordHandOver(double idPreEtiqueta, const QString& porta, double idLayout);
 // GUI thread: a pre-label stored earlier goes out again.
 void markGoing(double idPreEtiqueta);
-// Any thread: the label's outcome.
+// Any thread: the label's outcome, written with the others of the next few tens of
+// milliseconds in one transaction on the GUI thread.
 void recordOutcome(double idPreEtiqueta, bool sent, qint64 bytes, const QString& message);
+// GUI thread: writes the outcomes recorded so far now.
+void flushOutcomes();
 
 // A pre-label of this station stored but never confirmed printed (none of those this
 // process is still sending).

@@ -16,6 +16,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modal.h"
+#include "prelabel/labeljournal.h"
 #include "prelabel/printerstatus.h"
 
 namespace preetiqueta {
@@ -107,6 +108,9 @@ void PrintOrder::handedOver(bool tellIfEmpty) {
 }
 
 void PrintOrder::finished(const PrintRun::Summary& summary) {
+    // Every label of the order has its outcome: the journal says so before the operator
+    // reads it.
+    labeljournal::flushOutcomes();
     busy_.reset();
     progress_->hide();
     if (summary.total == 0 && !tellIfEmpty_) return;

@@ -2,7 +2,9 @@
 // and what the by-product window offers when it finds pre-labels of this station that
 // were never confirmed printed.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
@@ -229,7 +231,9 @@ QStringList firstColumn(platform::db::Connection& db, const QString& sql) {
 // A station killed while a label is going out, its printer having taken some labels
 // whole and the next one only in part: on the database it leaves behind, the journal
 // lists exactly the stored pre-labels the printer did not get whole, the ones it got
-// are recorded sent, and no pre-label was stored without its journal row.
+// are recorded sent, and no pre-label was stored without its journal row. (A station
+// killed within the few tens of milliseconds before a batch of outcomes is written
+// lists those labels too: offered again, never lost.)
 TEST(LabelJournalKilledStation, ListsExactlyTheLabelsThePrinterDidNotGetWhole) {
     const struct {
         const char* caso;
@@ -263,6 +267,16 @@ TEST(LabelJournalKilledStation, ListsExactlyTheLabelsThePrinterDidNotGetWhole) {
         // The next label has begun to arrive, and stops there.
         ASSERT_GE(impressora.waitForBytes(bytes + TcpListener::kCutShortBytes, std::chrono::seconds(60)).size(),
                   bytes + TcpListener::kCutShortBytes);
+        // The outcomes are written in batches a few tens of milliseconds apart: the labels
+        // taken whole are recorded before the station dies.
+        {
+            auto espia = hostdb::openFile(path, {});
+            QElapsedTimer limite;
+            limite.start();
+            const QString enviadas = QStringLiteral("select count(*) from korva_pcp.pre_etiqueta_envio where situacao = 'ENVIADA'");
+            while (firstColumn(*espia, enviadas) != QStringList{QString::number(c.whole)} && limite.elapsed() < 60000)
+                QThread::msleep(5);
+        }
         ::kill(static_cast<pid_t>(estacao.processId()), SIGKILL);
         ASSERT_TRUE(estacao.waitForFinished());
         ASSERT_EQ(estacao.exitStatus(), QProcess::CrashExit);
