@@ -1,6 +1,7 @@
 #include "prelabel/labeljournal.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 #include <mutex>
 #include <set>
@@ -69,13 +70,29 @@ std::mutex queueMutex;
 std::vector<Outcome> queued;
 bool flushScheduled = false;
 
-// Any thread: the GUI thread writes the batch once its time is up.
+// The GUI thread's object that a pending flush is queued on; deleting it cancels the
+// flush, so nothing of the module is left for Qt to call once the module ended. Made on
+// the GUI thread before any label is handed over.
+QPointer<QObject> flusher;
+
+void makeFlusher() {
+    std::lock_guard lock(queueMutex);
+    if (!flusher) flusher = new QObject(QCoreApplication::instance());
+}
+
+// Any thread, under queueMutex: the GUI thread writes the batch once its time is up.
 void scheduleFlush() {
-    QCoreApplication* app = QCoreApplication::instance();
+    QObject* const context = flusher;
+    // No label was handed over here: the order's end writes the batch.
+    if (!context) {
+        flushScheduled = false;
+        return;
+    }
     QMetaObject::invokeMethod(
-        app,
-        [app] {
-            QTimer::singleShot(kBatchMilliseconds, app, [app] { platform::ui::guarded(app, [] { flushOutcomes(); }); });
+        context,
+        [context] {
+            QTimer::singleShot(kBatchMilliseconds, context,
+                               [context] { platform::ui::guarded(context, [] { flushOutcomes(); }); });
         },
         Qt::QueuedConnection);
 }
@@ -109,10 +126,13 @@ void recordHandOver(double idPreEtiqueta, const QString& porta, double idLayout)
     bindFloat(q, "id_layout_exp", Variant(idLayout));
     bindText(q, "situacao", Variant(kPending));
     q.ExecSQL();
-    setInFlight(idPreEtiqueta, true);
+    markGoing(idPreEtiqueta);
 }
 
-void markGoing(double idPreEtiqueta) { setInFlight(idPreEtiqueta, true); }
+void markGoing(double idPreEtiqueta) {
+    makeFlusher();
+    setInFlight(idPreEtiqueta, true);
+}
 
 void recordOutcome(double idPreEtiqueta, bool sent, qint64 bytes, const QString& message) {
     std::lock_guard lock(queueMutex);
@@ -141,6 +161,12 @@ void flushOutcomes() {
     platform::db::Transaction transaction(*connection);
     for (const Outcome& outcome : batch) writeOutcome(outcome);
     transaction.commit();
+}
+
+void close() {
+    flushOutcomes();
+    std::lock_guard lock(queueMutex);
+    delete flusher.data();
 }
 
 std::vector<Unconfirmed> unconfirmed() {

@@ -24,6 +24,9 @@ void markGoing(double idPreEtiqueta);
 void recordOutcome(double idPreEtiqueta, bool sent, qint64 bytes, const QString& message);
 // GUI thread: writes the outcomes recorded so far now.
 void flushOutcomes();
+// GUI thread, once no label is going out any more: writes what is left and cancels the
+// pending batch.
+void close();
 
 // A pre-label of this station stored but never confirmed printed (none of those this
 // process is still sending).
