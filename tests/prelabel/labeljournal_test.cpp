@@ -14,6 +14,7 @@
 
 #include "framework/form.h"
 #include "host/sharedroutines.h"
+#include "hostdb/demoplant.h"
 #include "hostdb/hostdb.h"
 #include "platform/db/database.h"
 #include "platform/ui/messagebox.h"
@@ -248,11 +249,22 @@ TEST(LabelJournalKilledStation, ListsExactlyTheLabelsThePrinterDidNotGetWhole) {
         const QString path = dir.filePath(QStringLiteral("plant.db"));
         hostdb::DemoOptions demo;
         demo.seedDemo = true;
-        QStringList antes = firstColumn(*hostdb::openFile(path, demo), QStringLiteral("select to_char(id_pre_etiqueta) from korva_pcp.pre_etiqueta"));
+        QStringList antes;
+        {
+            auto plant = hostdb::openFile(path, demo);
+            antes = firstColumn(*plant, QStringLiteral("select to_char(id_pre_etiqueta) from korva_pcp.pre_etiqueta"));
+            // Labels larger than what a printer's connection holds unread: the one the
+            // printer stops reading can never be acknowledged whole, however long it waits.
+            plant->execute(QStringLiteral("update korva_ven.layout_exp set layout_etiqueta = replace(layout_etiqueta, "
+                                          "'^XZ', :comentario || '^XZ') where id_layout_exp = :layout"),
+                           {{"comentario", platform::db::ftString, QStringLiteral("^FX") + QString(1 << 20, QLatin1Char('x'))},
+                            {"layout", platform::db::ftFloat, hostdb::demo::kLayoutProduct}});
+        }
 
         TcpListener impressora;
         impressora.answerHostStatus(testsupport::hostStatusReply(false, false, false));
         impressora.stallAfter(c.whole);
+        const auto espia = hostdb::openFile(path, {});
         QProcess estacao;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ClientName"), QString::fromLatin1(station));
@@ -270,7 +282,6 @@ TEST(LabelJournalKilledStation, ListsExactlyTheLabelsThePrinterDidNotGetWhole) {
         // The outcomes are written in batches a few tens of milliseconds apart: the labels
         // taken whole are recorded before the station dies.
         {
-            auto espia = hostdb::openFile(path, {});
             QElapsedTimer limite;
             limite.start();
             const QString enviadas = QStringLiteral("select count(*) from korva_pcp.pre_etiqueta_envio where situacao = 'ENVIADA'");
