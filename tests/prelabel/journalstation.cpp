@@ -3,7 +3,7 @@
 //
 //   prelabel_journal_station DATABASE PORT LABELS
 //
-// DATABASE gets the demo plant when it is new; labels of the demo's count-mode conveyor
+// DATABASE (a file or a postgresql:// address) gets the demo plant when it is new; labels of the demo's count-mode conveyor
 // line for its first product go to tcp://127.0.0.1:PORT. Prints "ordered" on
 // stdout once the order was handed over, then waits for the workers.
 #include <QApplication>
@@ -30,7 +30,8 @@ int run(const QStringList& args) {
     });
     hostdb::DemoOptions options;
     options.seedDemo = true;
-    auto db = hostdb::openFile(args.at(1), options);
+    const QString address = args.at(1);
+    auto db = hostdb::isServerAddress(address) ? hostdb::openServer(address, options) : hostdb::openFile(address, options);
     hostdb::installAsInitializer();
     db->execute(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:e); END;"), {{"e", platform::db::ftFloat, 1.0}});
     platform::db::Database alias(QStringLiteral("Data_Base"));

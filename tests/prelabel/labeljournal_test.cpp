@@ -25,6 +25,7 @@
 #include "prelabel/unconfirmeddialog.h"
 #include "produtofixture.h"
 #include "support/qstringprinter.h"
+#include "support/serverdatabase.h"
 
 using namespace produtofixture;
 using testsupport::TcpListener;
@@ -235,7 +236,37 @@ QStringList firstColumn(platform::db::Connection& db, const QString& sql) {
 // are recorded sent, and no pre-label was stored without its journal row. (A station
 // killed within the few tens of milliseconds before a batch of outcomes is written
 // lists those labels too: offered again, never lost.)
-TEST(LabelJournalKilledStation, ListsExactlyTheLabelsThePrinterDidNotGetWhole) {
+enum class Engine { Embedded, PostgreSQL };
+
+class LabelJournalKilledStation : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Engine::PostgreSQL && testsupport::testServerUri().isEmpty())
+            GTEST_SKIP() << "no test server (PRELABEL_TEST_POSTGRES)";
+    }
+
+    // The plant database of one case: a file, or a database of its own on the test server.
+    QString newPlant() {
+        if (GetParam() == Engine::PostgreSQL) return servers_.emplace_back(std::make_unique<testsupport::ServerDatabase>())->uri();
+        folders_.push_back(std::make_unique<QTemporaryDir>());
+        return folders_.back()->filePath(QStringLiteral("plant.db"));
+    }
+
+    static std::shared_ptr<platform::db::Connection> open(const QString& address, const hostdb::DemoOptions& options) {
+        return hostdb::isServerAddress(address) ? hostdb::openServer(address, options) : hostdb::openFile(address, options);
+    }
+
+private:
+    std::vector<std::unique_ptr<QTemporaryDir>> folders_;
+    std::vector<std::unique_ptr<testsupport::ServerDatabase>> servers_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, LabelJournalKilledStation, ::testing::Values(Engine::Embedded, Engine::PostgreSQL),
+                         [](const auto& info) {
+                             return std::string(info.param == Engine::PostgreSQL ? "PostgreSQL" : "Embedded");
+                         });
+
+TEST_P(LabelJournalKilledStation, ListsExactlyTheLabelsThePrinterDidNotGetWhole) {
     const struct {
         const char* caso;
         size_t whole;  // labels the printer takes whole before it stops mid-label
@@ -245,13 +276,12 @@ TEST(LabelJournalKilledStation, ListsExactlyTheLabelsThePrinterDidNotGetWhole) {
     qputenv("ClientName", station);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("plant.db"));
+        const QString path = newPlant();
         hostdb::DemoOptions demo;
         demo.seedDemo = true;
         QStringList antes;
         {
-            auto plant = hostdb::openFile(path, demo);
+            auto plant = open(path, demo);
             antes = firstColumn(*plant, QStringLiteral("select to_char(id_pre_etiqueta) from korva_pcp.pre_etiqueta"));
             // Labels larger than what a printer's connection holds unread: the one the
             // printer stops reading can never be acknowledged whole, however long it waits.
@@ -264,7 +294,7 @@ TEST(LabelJournalKilledStation, ListsExactlyTheLabelsThePrinterDidNotGetWhole) {
         TcpListener impressora;
         impressora.answerHostStatus(testsupport::hostStatusReply(false, false, false));
         impressora.stallAfter(c.whole);
-        const auto espia = hostdb::openFile(path, {});
+        const auto espia = open(path, {});
         QProcess estacao;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ClientName"), QString::fromLatin1(station));
@@ -293,7 +323,7 @@ TEST(LabelJournalKilledStation, ListsExactlyTheLabelsThePrinterDidNotGetWhole) {
         ASSERT_EQ(estacao.exitStatus(), QProcess::CrashExit);
         ASSERT_EQ(impressora.waitForConnections(c.whole, std::chrono::milliseconds(0)).size(), c.whole);
 
-        auto db = hostdb::openFile(path, {});
+        auto db = open(path, {});
         platform::db::Database alias(QStringLiteral("Data_Base"));
         alias.setHandle(db->handle());
         QStringList recebidas;
