@@ -5,8 +5,10 @@
 #include <QTimer>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "host/sharedroutines.h"
+#include "platform/core/exceptions.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -74,6 +76,9 @@ bool flushScheduled = false;
 // flush, so nothing of the module is left for Qt to call once the module ended. Made on
 // the GUI thread before any label is handed over.
 QPointer<QObject> flusher;
+
+// GUI thread: the last failure to write outcomes, until an order tells it.
+QString failure;
 
 void makeFlusher() {
     std::lock_guard lock(queueMutex);
@@ -157,11 +162,17 @@ void flushOutcomes() {
             for (const Outcome& outcome : batch) setInFlight(outcome.id, false);
         }
     } arrived{batch};
-    const auto connection = platform::db::Database::connectionOf(kDataBase);
-    platform::db::Transaction transaction(*connection);
-    for (const Outcome& outcome : batch) writeOutcome(outcome);
-    transaction.commit();
+    try {
+        const auto connection = platform::db::Database::connectionOf(kDataBase);
+        platform::db::Transaction transaction(*connection);
+        for (const Outcome& outcome : batch) writeOutcome(outcome);
+        transaction.commit();
+    } catch (const std::exception& error) {
+        failure = platform::messageOf(error);
+    }
 }
+
+QString takeFailure() { return std::exchange(failure, QString()); }
 
 void close() {
     flushOutcomes();

@@ -22,8 +22,12 @@ void markGoing(double idPreEtiqueta);
 // Any thread: the label's outcome, written with the others of the next few tens of
 // milliseconds in one transaction on the GUI thread.
 void recordOutcome(double idPreEtiqueta, bool sent, qint64 bytes, const QString& message);
-// GUI thread: writes the outcomes recorded so far now.
+// GUI thread: writes the outcomes recorded so far now. Outcomes that cannot be written
+// are dropped (their rows stay pending, offered again later) and the database's message
+// is kept for the order's message.
 void flushOutcomes();
+// GUI thread: the message of the writes that failed since the last call, or empty.
+QString takeFailure();
 // GUI thread, once no label is going out any more: writes what is left and cancels the
 // pending batch.
 void close();

@@ -109,17 +109,23 @@ void PrintOrder::handedOver(bool tellIfEmpty) {
 
 void PrintOrder::finished(const PrintRun::Summary& summary) {
     // Every label of the order has its outcome: the journal says so before the operator
-    // reads it.
+    // reads it. A journal that cannot be written is told on its own; the labels' outcomes
+    // stand.
     labeljournal::flushOutcomes();
+    const QString journalFailure = labeljournal::takeFailure();
     busy_.reset();
     progress_->hide();
-    if (summary.total == 0 && !tellIfEmpty_) return;
+    if (summary.total == 0 && !tellIfEmpty_ && journalFailure.isEmpty()) return;
     PrintRun::Summary told = summary;
+    if (!journalFailure.isEmpty())
+        told.notices << QStringLiteral("Não foi possível registrar o resultado das etiquetas: ") + journalFailure;
     // A printer that paused during the order holds labels it took and has not printed.
     const QString pausa = summary.sent > 0 ? avisoPausaDuranteImpressao(porta_) : QString();
     if (!pausa.isEmpty()) told.notices << pausa;
     const bool failed = summary.sent < summary.total;
-    const MsgDlgType type = failed ? MsgDlgType::mtError : pausa.isEmpty() ? MsgDlgType::mtCustom : MsgDlgType::mtWarning;
+    const MsgDlgType type = failed                                            ? MsgDlgType::mtError
+                            : pausa.isEmpty() && journalFailure.isEmpty() ? MsgDlgType::mtCustom
+                                                                          : MsgDlgType::mtWarning;
     MessageDlg(printOrderMessage(told), type, {MsgDlgBtn::mbOK});
 }
 

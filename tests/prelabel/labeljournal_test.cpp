@@ -88,6 +88,26 @@ TEST_F(LabelJournal, RecordsEachLabelsOutcomeWithThePortAndTheBytes) {
     }
 }
 
+// The printer has the labels: a journal that cannot record their outcome (a full disk)
+// is told once in the order's message, the labels stay printed and stored, and their
+// rows stay pending, to be offered again.
+TEST_F(LabelJournal, AnOutcomeThatCannotBeRecordedIsToldAndLeavesThePreLabelsPending) {
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    exec(QStringLiteral("CREATE TEMP TRIGGER diario_cheio BEFORE UPDATE ON korva_pcp.pre_etiqueta_envio "
+                        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    imprimirEm(porta(printer), 3);
+    EXPECT_EQ(printer.waitForConnections(3, std::chrono::seconds(5)).size(), 3u);
+    EXPECT_EQ(mensagens, (QStringList{QStringLiteral("Deseja enviar os dados para impressora?"),
+                                      QStringLiteral("Impressão finalizada\rNão foi possível registrar o resultado das "
+                                                     "etiquetas: database or disk is full")}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("P-KG"), QStringLiteral("IMPRESSAS")), QStringLiteral("3"));
+    EXPECT_EQ(rows(QStringLiteral("select situacao, count(*) from korva_pcp.pre_etiqueta_envio e, korva_pcp.pre_etiqueta p "
+                                  "where p.id_pre_etiqueta = e.id_pre_etiqueta group by situacao")),
+              QStringList{QStringLiteral("PENDENTE|3")});
+    fechar();
+}
+
 namespace {
 
 // What the operator chooses in the list of unconfirmed pre-labels; Later is answered by
