@@ -143,9 +143,15 @@ TEST_F(LabelJournal, OpeningTheWindowOffersThisStationsUnconfirmedPreLabels) {
         QStringList preEtiquetas;  // left afterwards
         QStringList diario;        // id|situacao afterwards
         int impressas;
+        bool recusa = false;  // the printer's port is closed
+        const char* mensagem = "";
     } casos[] = {
         {"print now", Escolha::PrintNow, {"1", "2", "3", "4", "5", "6"},
-         {"1|ENVIADA", "2|ENVIADA", "3|ENVIADA", "4|PENDENTE", "5|ENVIADA"}, 3},
+         {"1|ENVIADA", "2|ENVIADA", "3|ENVIADA", "4|PENDENTE", "5|ENVIADA"}, 3, false, "Impressão finalizada"},
+        // Not sent again: taken back, as any label of an order that fails.
+        {"print now to a printer that refuses", Escolha::PrintNow, {"4", "5", "6"},
+         {"1|FALHA", "2|FALHA", "3|FALHA", "4|PENDENTE", "5|ENVIADA"}, 0, true,
+         "Impressas 0 de 3 etiquetas.\rProblemas ao abrir a porta %1 da impressora !"},
         {"take back", Escolha::TakeBack, {"4", "5", "6"}, {"4|PENDENTE", "5|ENVIADA"}, 0},
         {"later", Escolha::Later, {"1", "2", "3", "4", "5", "6"},
          {"1|PENDENTE", "2|PENDENTE", "3|FALHA", "4|PENDENTE", "5|ENVIADA"}, 0},
@@ -154,7 +160,9 @@ TEST_F(LabelJournal, OpeningTheWindowOffersThisStationsUnconfirmedPreLabels) {
         SCOPED_TRACE(c.caso);
         exec(QStringLiteral("delete from korva_pcp.pre_etiqueta"));
         exec(QStringLiteral("delete from korva_pcp.pre_etiqueta_envio"));
-        TcpListener impressora;
+        auto impressora = std::make_unique<TcpListener>();
+        const QString portaPlantada = porta(*impressora);
+        if (c.recusa) impressora.reset();
         // 1-3 of this station unconfirmed, 4 of another station, 5 confirmed, 6 stored
         // before the journal existed.
         const struct {
@@ -177,7 +185,7 @@ TEST_F(LabelJournal, OpeningTheWindowOffersThisStationsUnconfirmedPreLabels) {
                                        ":situacao, sysdate)"),
                         {{"id", platform::db::ftFloat, double(p.id)},
                          {"estacao", platform::db::ftString, p.estacao ? QString::fromLatin1(p.estacao) : NomeEstacao()},
-                         {"porta", platform::db::ftString, porta(impressora)},
+                         {"porta", platform::db::ftString, portaPlantada},
                          {"layout", platform::db::ftFloat, kLayout},
                          {"situacao", platform::db::ftString, QString::fromLatin1(p.situacao)}});
         }
@@ -217,14 +225,17 @@ TEST_F(LabelJournal, OpeningTheWindowOffersThisStationsUnconfirmedPreLabels) {
         if (c.escolha != Escolha::Later) {
             QStringList esperadas;
             for (const char* id : {"1", "2", "3"})
-                esperadas << QStringLiteral("P-KG|Picanha|%1|%2|%3").arg(QString::fromLatin1(id), hora, porta(impressora));
+                esperadas << QStringLiteral("P-KG|Picanha|%1|%2|%3").arg(QString::fromLatin1(id), hora, portaPlantada);
             EXPECT_EQ(listadas, esperadas);
         }
-        const std::vector<QByteArray> recebidas = impressora.waitForConnections(c.impressas, std::chrono::seconds(5));
         QStringList numeros;
-        for (const QByteArray& r : recebidas) numeros << numeroImpresso(r);
+        if (impressora) {
+            for (const QByteArray& r : impressora->waitForConnections(c.impressas, std::chrono::seconds(5)))
+                numeros << numeroImpresso(r);
+        }
         EXPECT_EQ(numeros, c.impressas ? (QStringList{"1", "2", "3"}) : QStringList{});
-        EXPECT_EQ(mensagens, c.impressas ? QStringList{QStringLiteral("Impressão finalizada")} : QStringList{});
+        const QString mensagem = QString::fromUtf8(c.mensagem).replace(QStringLiteral("%1"), portaPlantada);
+        EXPECT_EQ(mensagens, mensagem.isEmpty() ? QStringList{} : QStringList{mensagem});
         EXPECT_EQ(rows(QStringLiteral("select id_pre_etiqueta from korva_pcp.pre_etiqueta order by 1")), c.preEtiquetas);
         EXPECT_EQ(rows(QStringLiteral("select id_pre_etiqueta || '|' || situacao from korva_pcp.pre_etiqueta_envio "
                                       "order by id_pre_etiqueta")),
