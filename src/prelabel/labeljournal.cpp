@@ -25,8 +25,9 @@ const QString kPending = QStringLiteral("PENDENTE");
 const QString kSent = QStringLiteral("ENVIADA");
 const QString kFailed = QStringLiteral("FALHA");
 
-// The port's message as the column keeps it.
-constexpr int kMessageLength = 4000;
+// The port's message as the column keeps it: 4,000 bytes hold 1,000 characters in any
+// character set.
+constexpr int kMessageLength = 1000;
 
 void bindFloat(Query& q, const char* name, const Variant& value) {
     platform::db::Param& p = q.ParamByName(QString::fromLatin1(name));
