@@ -187,12 +187,14 @@ std::vector<Unconfirmed> unconfirmed() {
               QStringLiteral("       e.porta, e.id_layout_exp, p.pecas, p.id_tabela_pcp"),
               QStringLiteral("  from korva_pcp.pre_etiqueta_envio e, korva_pcp.pre_etiqueta p, korva_ven.produto pr"),
               QStringLiteral(" where e.estacao = :estacao"),
-              QStringLiteral("   and e.situacao <> :enviada"),
+              // A range of the station's index each: its sent rows grow with every label.
+              QStringLiteral("   and e.situacao in (:pendente, :falha)"),
               QStringLiteral("   and p.id_pre_etiqueta = e.id_pre_etiqueta"),
               QStringLiteral("   and pr.sequencial_produto = p.sequencial_produto"),
               QStringLiteral(" order by e.id_pre_etiqueta")});
     bindText(q, "estacao", Variant(station()));
-    bindText(q, "enviada", Variant(kSent));
+    bindText(q, "pendente", Variant(kPending));
+    bindText(q, "falha", Variant(kFailed));
     q.Open();
     std::vector<Unconfirmed> rows;
     for (q.First(); !q.Eof(); q.Next()) {
