@@ -1,6 +1,6 @@
 // One "&Imprimir" of product pre-labels on the demo plant to a TCP printer: from the
 // click to the first byte at the printer, to the last label (all received, in order),
-// labels per second end to end (each label's journal row marked sent included), and the
+// labels per second end to end (until each label's journal row says sent), and the
 // longest the GUI thread went without handling its events meanwhile. 500 labels in memory; 300 on a database file, as a station has.
 
 #include <benchmark/benchmark.h>
@@ -55,6 +55,13 @@ LinhaContagem linhaContagem(platform::db::Connection& db) {
         "order by l.id_linha_producao, pr.codigo_produto"));
     if (result.rows.empty()) return {};
     return {result.rows[0][0].toNumber(), result.rows[0][1].toText()};
+}
+
+// Labels the journal records sent, with the bytes the printer took.
+double enviadasNoDiario(platform::db::Connection& db) {
+    return db.execute(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta_envio where situacao = 'ENVIADA' and bytes > 0"))
+        .rows[0][0]
+        .toNumber();
 }
 
 // The longest pause between two turns of the GUI thread's event loop while it lives.
@@ -129,6 +136,12 @@ void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platfor
             maiorParada = medidor.longest();
         }
         const std::vector<QByteArray> recebidas = printer.waitForConnections(etiquetas, std::chrono::seconds(60));
+        // The end is when the journal says every label was sent: its outcomes are written
+        // in batches on this thread.
+        registradas += etiquetas;
+        const Clock::time_point limite = Clock::now() + std::chrono::seconds(60);
+        while (enviadasNoDiario(*db) < registradas && Clock::now() < limite)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         const Clock::time_point fim = Clock::now();
         espera.join();
 
@@ -148,11 +161,7 @@ void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platfor
             state.SkipWithError("the labels did not leave in request order");
             break;
         }
-        // The journal is part of what is measured: every label's row says it was sent.
-        const auto diario = db->execute(QStringLiteral(
-            "select count(*) from korva_pcp.pre_etiqueta_envio where situacao = 'ENVIADA' and bytes > 0"));
-        registradas += etiquetas;
-        if (diario.rows[0][0].toNumber() != registradas) {
+        if (enviadasNoDiario(*db) != registradas) {
             state.SkipWithError("the journal does not record every label sent");
             break;
         }
