@@ -7,6 +7,8 @@
 #include "generation/printrun.h"
 #include "host/sharedroutines.h"
 #include "platform/core/exceptions.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
 #include "platform/ui/lookupcombobox.h"
 #include "platform/ui/messagebox.h"
 #include "prelabel/handoverpace.h"
@@ -79,11 +81,14 @@ void TF_PreEtiquetaProduto::enviarImpressao() {
 
 void TF_PreEtiquetaProduto::enviarEtiqueta(int quantidadePecas) {
     if (pace_) pace_->beforeLabel();
+    // The pre-label and its journal row are stored together or not at all: the batch
+    // around them is committed also when handing over stops here.
+    platform::db::Transaction stored(*platform::db::Database::connectionOf(kDataBase));
     const double id = gerarEtiqueta();
     const double produto = MainTable.FieldByName(QStringLiteral("sequencial_produto")).AsFloat();
     TEtiqueta etq = novaEtiqueta(id, quantidadePecas);
-    // Stored with its pre-label: no pre-label is ever left without its journal row.
     labeljournal::recordHandOver(id, etq.portaImpressora, etq.idLayoutImpressao);
+    stored.commit();
     etq.registrarResultado = [id](bool enviada, qint64 bytes, const QString& mensagem) {
         labeljournal::recordOutcome(id, enviada, bytes, mensagem);
     };

@@ -108,6 +108,20 @@ TEST_F(LabelJournal, AnOutcomeThatCannotBeRecordedIsToldAndLeavesThePreLabelsPen
     fechar();
 }
 
+// A journal row that cannot be stored (a full disk): its pre-label is not stored either,
+// and nothing is sent; the database's message reaches the operator.
+TEST_F(LabelJournal, APreLabelWhoseJournalRowCannotBeStoredIsNotStoredEither) {
+    programa(kLinhaContagem, kProdutoKg, 1000, "P");
+    exec(QStringLiteral("CREATE TEMP TRIGGER diario_recusado BEFORE INSERT ON korva_pcp.pre_etiqueta_envio "
+                        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    imprimirEm(porta(printer), 3);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(printer.connectionCount(), 0u);
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].contains(QStringLiteral("disk is full"))) << erros[0].toStdString();
+    fechar();
+}
+
 namespace {
 
 // What the operator chooses in the list of unconfirmed pre-labels; Later is answered by
