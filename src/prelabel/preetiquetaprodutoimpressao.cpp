@@ -81,14 +81,20 @@ void TF_PreEtiquetaProduto::enviarImpressao() {
 
 void TF_PreEtiquetaProduto::enviarEtiqueta(int quantidadePecas) {
     if (pace_) pace_->beforeLabel();
-    // The pre-label and its journal row are stored together or not at all: the batch
-    // around them is committed also when handing over stops here.
-    platform::db::Transaction stored(*platform::db::Database::connectionOf(kDataBase));
-    const double id = gerarEtiqueta();
+    double id = 0;
+    TEtiqueta etq;
+    {
+        // The pre-label and its journal row are stored together or not at all: the batch
+        // around them is committed also when handing over stops here. The savepoint holds
+        // the connection only this long: the worker of the batch's first label must not
+        // wait for the whole hand-over.
+        platform::db::Transaction stored(*platform::db::Database::connectionOf(kDataBase));
+        id = gerarEtiqueta();
+        etq = novaEtiqueta(id, quantidadePecas);
+        labeljournal::recordHandOver(id, etq.portaImpressora, etq.idLayoutImpressao);
+        stored.commit();
+    }
     const double produto = MainTable.FieldByName(QStringLiteral("sequencial_produto")).AsFloat();
-    TEtiqueta etq = novaEtiqueta(id, quantidadePecas);
-    labeljournal::recordHandOver(id, etq.portaImpressora, etq.idLayoutImpressao);
-    stored.commit();
     etq.registrarResultado = [id](bool enviada, qint64 bytes, const QString& mensagem) {
         labeljournal::recordOutcome(id, enviada, bytes, mensagem);
     };
