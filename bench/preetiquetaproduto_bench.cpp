@@ -1,11 +1,13 @@
 // One "&Imprimir" of product pre-labels on the demo plant to a TCP printer: from the
 // click to the first byte at the printer, to the last label (all received, in order),
-// labels per second end to end, and the longest the GUI thread went without handling
-// its events meanwhile. 500 labels in memory; 300 on a database file, as a station has;
+// labels per second end to end (for product pre-labels, until each label's journal row
+// says sent), and the longest the GUI thread went without handling its events meanwhile. 500 labels in memory; 300 on a database file, as a station has;
 // 50 to a printer that never answers the status asked before and after the order. And
 // the quantity window handing over 300 rows of one label each on a database file.
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,6 +62,13 @@ LinhaContagem linhaContagem(platform::db::Connection& db) {
         "order by l.id_linha_producao, pr.codigo_produto"));
     if (result.rows.empty()) return {};
     return {result.rows[0][0].toNumber(), result.rows[0][1].toText()};
+}
+
+// Labels the journal records sent, with the bytes the printer took.
+double enviadasNoDiario(platform::db::Connection& db) {
+    return db.execute(QStringLiteral("select count(*) from korva_pcp.pre_etiqueta_envio where situacao = 'ENVIADA' and bytes > 0"))
+        .rows[0][0]
+        .toNumber();
 }
 
 // The longest pause between two turns of the GUI thread's event loop while it lives.
@@ -122,7 +131,10 @@ struct Ordem {
     }
 };
 
-Ordem clicarImprimir(QAbstractButton& imprimir, testsupport::TcpListener& printer, int etiquetas) {
+// `registrado`: when given, the order ends only once it holds (the journal's outcomes are
+// written in batches on this thread).
+Ordem clicarImprimir(QAbstractButton& imprimir, testsupport::TcpListener& printer, int etiquetas,
+                     const std::function<bool()>& registrado = {}) {
     Ordem ordem;
     std::atomic<bool> chegou{false};
     Clock::time_point primeiroByte;
@@ -144,6 +156,9 @@ Ordem clicarImprimir(QAbstractButton& imprimir, testsupport::TcpListener& printe
         ordem.parada = medidor.longest();
     }
     ordem.recebidas = printer.waitForConnections(etiquetas, std::chrono::seconds(60));
+    const Clock::time_point limite = Clock::now() + std::chrono::seconds(60);
+    while (registrado && !registrado() && Clock::now() < limite)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const Clock::time_point fim = Clock::now();
     espera.join();
     ordem.chegou = chegou;
@@ -168,6 +183,7 @@ void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platfor
     janela.show();
 
     Ordem medida;
+    double registradas = 0;
     for (auto _ : state) {
         testsupport::TcpListener printer;
         printer.answerHostStatus(estado);
@@ -179,7 +195,9 @@ void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platfor
         janela.MainTable.FieldByName(QStringLiteral("GERAR")).setAsInteger(etiquetas);
         janela.MainTable.Post();
 
-        const Ordem ordem = clicarImprimir(*janela.B_Print, printer, etiquetas);
+        registradas += etiquetas;
+        const Ordem ordem = clicarImprimir(*janela.B_Print, printer, etiquetas,
+                                           [&] { return enviadasNoDiario(*db) >= registradas; });
         const std::vector<QByteArray>& recebidas = ordem.recebidas;
         if (!ordem.chegou || recebidas.size() != static_cast<size_t>(etiquetas)) {
             state.SkipWithError("not every label reached the printer");
@@ -195,6 +213,10 @@ void imprimirPreEtiquetas(benchmark::State& state, const std::shared_ptr<platfor
         }
         if (!emOrdem) {
             state.SkipWithError("the labels did not leave in request order");
+            break;
+        }
+        if (enviadasNoDiario(*db) != registradas) {
+            state.SkipWithError("the journal does not record every label sent");
             break;
         }
         medida = ordem;

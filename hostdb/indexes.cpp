@@ -39,6 +39,8 @@ constexpr IndexDefinition kIndexes[] = {
     // Covers the pre-label balance: the line's pre-labels are read from the index alone.
     {"ix_pre_etiqueta_linha_criacao", "korva_pcp.pre_etiqueta",
      "id_linha_producao, data_criacao, id_pre_etiqueta, sequencial_produto, id_familia_rendimento, id_tabela_pcp"},
+    // A station's pre-labels not confirmed printed, when its pre-label window opens.
+    {"ix_pre_etiqueta_envio_estacao", "korva_pcp.pre_etiqueta_envio", "estacao, situacao"},
     {"ix_producao_automatica_pre_etq", "korva_pcp.producao_automatica", "id_pre_etiqueta, id_lote_entrada"},
     // Shelf placement looks for the free slots of a shelf by position, under the write
     // lock that other stations wait for; taking a box back frees its slot.

@@ -115,6 +115,12 @@ const SchemaDefinition& korvaPcpSchema()
              "data_criacao DATE, sequencial_produto NUMBER, id_familia_rendimento NUMBER, "
              "id_linha_producao NUMBER, pecas NUMBER(5), quantidade_pecas NUMBER(5), "
              "id_alfa VARCHAR2(20), id_tabela_pcp NUMBER"},
+            // The module's own journal of what became of each pre-label it handed over.
+            {"korva_pcp.pre_etiqueta_envio",
+             "id_pre_etiqueta NUMBER NOT NULL PRIMARY KEY, estacao VARCHAR2(60) NOT NULL, "
+             "usuario VARCHAR2(30), porta VARCHAR2(255), id_layout_exp NUMBER, "
+             "situacao VARCHAR2(10) NOT NULL, bytes NUMBER, mensagem VARCHAR2(4000), "
+             "data_entrega DATE, data_situacao DATE"},
             {"korva_pcp.produto_pecas",
              "id_produto_pecas NUMBER NOT NULL PRIMARY KEY, sequencial_produto NUMBER, "
              "quantidade_pecas NUMBER(5), quantidade_etiquetas NUMBER(5), data_programacao DATE"},

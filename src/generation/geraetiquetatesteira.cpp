@@ -67,8 +67,23 @@ void TGeraEtiquetaTesteira::Execute() {
         }
     } catch (...) {
     }
-    if (run) run->report(etiqueta.printRunNumber, attempted && etiquetaImpressa && failure_.isEmpty(), failure_);
+    const bool sent = attempted && etiquetaImpressa && failure_.isEmpty();
+    recordOutcome(sent);
+    if (run) run->report(etiqueta.printRunNumber, sent, failure_);
     FprocessoTerminado = true;
+}
+
+void TGeraEtiquetaTesteira::recordOutcome(bool sent) {
+    if (!etiqueta.registrarResultado) return;
+    try {
+        etiqueta.registrarResultado(sent, bytesEnviados_, failure_);
+    } catch (const std::exception& error) {
+        const QString message = QStringLiteral("Não foi possível registrar o resultado da etiqueta: ") + platform::messageOf(error);
+        if (etiqueta.printRun)
+            etiqueta.printRun->notice(message);
+        else
+            showMessage(message, 20);
+    }
 }
 
 void TGeraEtiquetaTesteira::PrepararGeracao() {

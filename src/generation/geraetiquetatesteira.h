@@ -77,6 +77,8 @@ public:
     // A label that did not go out: told to the print order it belongs to, which reports
     // its run once, or else shown at once.
     void tellFailure(const QString& mensagem, int tamanhoFonte);
+    // Hands the request's outcome to its caller's record, if it keeps one.
+    void recordOutcome(bool sent);
 
     ~TGeraEtiquetaTesteira();
 
@@ -111,4 +113,6 @@ private:
     std::atomic<bool> terminated_{false};
     // Why the label of a print order did not go out.
     QString failure_;
+    // The bytes the port took for this request's labels.
+    qint64 bytesEnviados_ = 0;
 };

@@ -51,6 +51,7 @@ bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool secundaria) {
             tellFailure(platform::messageOf(error), 20);
             printed = false;
         }
+        bytesEnviados_ += lista.bytesEnviados();
     }
     // A box whose label did not go out is taken back: the operator weighs it again.
     if (!printed) CancelarLoteEntrada(QStringLiteral("04-Falha na impressão"));

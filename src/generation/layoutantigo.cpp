@@ -164,7 +164,7 @@ bool TGeraEtiquetaTesteira::imprimirLayoutAntigo(Dataset& cabecalho, double idLa
 void TGeraEtiquetaTesteira::fecharSpool(SpoolFile& arquivo, const QString& direto, bool& printed) {
     if (Impressaodll) {
         try {
-            EnviaDadosImpressora(direto, etiqueta.portaImpressora);
+            bytesEnviados_ += EnviaDadosImpressora(direto, etiqueta.portaImpressora);
         } catch (const std::exception&) {
             printed = false;
         }
@@ -181,5 +181,7 @@ bool TGeraEtiquetaTesteira::enviarSpool(const SpoolFile* arquivo) {
     }
     if (!arquivo) return !EnviarArquivoPorta(QString(), etiqueta.portaImpressora);
     disparaSomErro = false;
-    return !enviarConteudoPorta(arquivo->bytes(), etiqueta.portaImpressora);
+    const bool sent = !enviarConteudoPorta(arquivo->bytes(), etiqueta.portaImpressora);
+    if (sent) bytesEnviados_ += arquivo->bytes().size();
+    return sent;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -179,4 +180,8 @@ struct TEtiqueta {
     // requests of other callers, whose failures the worker shows itself.
     std::shared_ptr<PrintRun> printRun;
     int printRunNumber = -1;
+    // Runs on the worker once the label's outcome is known, before the window learns
+    // it: sent or not, the bytes the port took, the failure's own message. A failure to
+    // record is told on its own; it never makes a sent label unsent.
+    std::function<void(bool enviada, qint64 bytes, const QString& mensagem)> registrarResultado;
 };

@@ -75,6 +75,7 @@ PParametrosEtiqueta TParametrosEtiquetaList::GetParam(const QString& ParamName) 
 
 bool TParametrosEtiquetaList::ImprimirLayout(const QString& APorta, const QString& ASql, double AIdLayout,
                                              const QString& AResolucao) const {
+    bytesEnviados_ = 0;
     const QString codigo = AResolucao.isEmpty() ? resolucaoDaEstacao() : AResolucao;
     const QString id = layoutIdText(AIdLayout);
 
@@ -136,7 +137,7 @@ bool TParametrosEtiquetaList::ImprimirLayout(const QString& APorta, const QStrin
     }
     QString stampFailure;
     for (dados.First(); !dados.Eof(); dados.Next()) {
-        EnviaDadosImpressora(fillPlaceholders(programa, dados), APorta);
+        bytesEnviados_ += EnviaDadosImpressora(fillPlaceholders(programa, dados), APorta);
         try {
             MarcaUsoLayout(kDataBase, AIdLayout);
         } catch (const std::exception& error) {

@@ -41,9 +41,12 @@ public:
     // labels went out raises SentButUnrecorded once all rows are sent.
     bool ImprimirLayout(const QString& APorta, const QString& ASql, double AIdLayout,
                         const QString& AResolucao) const;
+    // The bytes the port took during the last ImprimirLayout, also when it failed later.
+    qint64 bytesEnviados() const { return bytesEnviados_; }
 
 private:
     std::vector<std::unique_ptr<TParametrosEtiqueta>> items_;
+    mutable qint64 bytesEnviados_ = 0;
 };
 
 // The layout id as messages write it: shortest decimal form, no decimals when integral.

@@ -57,12 +57,13 @@ std::vector<PortFailure> sendToPort(const QString& text, const QString& port, Te
     return failures;
 }
 
-void EnviaDadosImpressora(const QString& AData, const QString& APorta) {
+qsizetype EnviaDadosImpressora(const QString& AData, const QString& APorta) {
     if (platform::trimBlanks(AData).isEmpty())
-        return;
+        return 0;
     const auto failures = sendToPort(AData, APorta, TextChannelNames::Tsprn, PortEncoding::Utf8);
     if (!failures.empty())
         throw platform::Exception(portFailureMessage(failures.back(), APorta));
+    return (AData + QStringLiteral("\r\n")).toUtf8().size();
 }
 
 bool EnviaDadosSpooler(const QString& ANome, const QString& AData) {

@@ -30,8 +30,8 @@ std::vector<PortFailure> sendToPort(const QString& text, const QString& port, Te
 
 // Sends printer commands, as UTF-8 followed by CR LF, to a port name; "TSPRN" alone is
 // the print-text channel. Raises platform::Exception with the operator's message of the
-// last failure (a failed close replaces a failed write).
-void EnviaDadosImpressora(const QString& AData, const QString& APorta);
+// last failure (a failed close replaces a failed write). Returns the bytes the port took.
+qsizetype EnviaDadosImpressora(const QString& AData, const QString& APorta);
 
 // Makes the first installed printer whose name contains ANome (ignoring case) the
 // selected printer, then sends AData unchanged as a raw document to the selected

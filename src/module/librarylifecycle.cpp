@@ -16,6 +16,7 @@
 #include "platform/ui/backgroundwork.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modal.h"
+#include "prelabel/labeljournal.h"
 #include "prelabel/preetiqueta.h"
 #include "prelabel/printorder.h"
 
@@ -113,6 +114,7 @@ void LibExit() {
     preetiqueta::waitForPrintOrders();
     // Workers run module code: unloading under them would crash the host.
     platform::ui::BackgroundWork::waitAll();
+    labeljournal::close();
     platform::ui::setExceptionHook(nullptr);
     release(F_PesquisaGlobal);
     release(F_PesquisaGlobal2);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/ui/lookupcombobox.h"
 #include "platform/ui/messagebox.h"
 #include "prelabel/hlscolor.h"
+#include "prelabel/labeljournal.h"
 #include "prelabel/preetiqueta.h"
 #include "prelabel/linhaescolhida.h"
 #include "prelabel/pedidopreetiqueta.h"
@@ -335,6 +337,14 @@ void TF_PreEtiquetaProduto::FormShow() {
     cxGrid1DBTableView1GERAR->setFocusing(!pecas);
     cxGrid1DBTableView1GERAR->setContentColor(pecas ? QColor() : prelabel::kEditableColumnColor);
     pnQuantidadePecas->setVisible(pecas);
+    // Read now, before the operator can hand anything over; shown once the window is on
+    // screen.
+    std::vector<labeljournal::Unconfirmed> unconfirmed = labeljournal::unconfirmed();
+    if (!unconfirmed.empty()) {
+        QTimer::singleShot(0, this, [this, rows = std::move(unconfirmed)] {
+            platform::ui::guarded(this, [&] { offerUnconfirmed(rows); });
+        });
+    }
 }
 
 void TF_PreEtiquetaProduto::FormClose() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "framework/entrygrid5.h"
 #include "platform/db/query.h"
@@ -18,6 +19,9 @@ class DBLookupComboBox;
 
 struct TEtiqueta;
 class PrintRun;
+namespace labeljournal {
+struct Unconfirmed;
+}
 namespace preetiqueta {
 class HandOverPace;
 class PrintOrder;
@@ -109,6 +113,10 @@ private:
     void reabrirQtdePecas();
     // A label that did not go out: its row is deleted and the product's count lowered.
     void desfazerEtiqueta(double idPreEtiqueta, double sequencialProduto);
+    // Lists this station's pre-labels never confirmed printed for printing now or taking
+    // back.
+    void offerUnconfirmed(const std::vector<labeljournal::Unconfirmed>& rows);
+    void reprint(const std::vector<labeljournal::Unconfirmed>& rows);
 
     std::unique_ptr<preetiqueta::PrintOrder> printOrder_;
     // Paces the order being handed over; none otherwise.

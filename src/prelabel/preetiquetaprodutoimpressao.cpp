@@ -5,9 +5,12 @@
 #include "generation/printrun.h"
 #include "host/sharedroutines.h"
 #include "platform/core/exceptions.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
 #include "platform/ui/lookupcombobox.h"
 #include "platform/ui/messagebox.h"
 #include "prelabel/handoverpace.h"
+#include "prelabel/labeljournal.h"
 #include "prelabel/linhaescolhida.h"
 #include "prelabel/pedidopreetiqueta.h"
 #include "prelabel/preetiqueta.h"
@@ -71,9 +74,23 @@ void TF_PreEtiquetaProduto::enviarImpressao() {
 
 void TF_PreEtiquetaProduto::enviarEtiqueta(int quantidadePecas) {
     pace_->beforeLabel();
-    const double id = gerarEtiqueta();
+    double id = 0;
+    TEtiqueta etq;
+    {
+        // The pre-label and its journal row are stored together or not at all: the batch
+        // around them is committed also when handing over stops here. The savepoint holds
+        // the connection only this long: the worker of the batch's first label must not
+        // wait for the whole hand-over.
+        platform::db::Transaction stored(*platform::db::Database::connectionOf(kDataBase));
+        id = gerarEtiqueta();
+        etq = novaEtiqueta(id, quantidadePecas);
+        labeljournal::recordHandOver(id, etq.portaImpressora, etq.idLayoutImpressao);
+        stored.commit();
+    }
     const double produto = MainTable.FieldByName(QStringLiteral("sequencial_produto")).AsFloat();
-    TEtiqueta etq = novaEtiqueta(id, quantidadePecas);
+    etq.registrarResultado = [id](bool enviada, qint64 bytes, const QString& mensagem) {
+        labeljournal::recordOutcome(id, enviada, bytes, mensagem);
+    };
     PrintRun& run = *printOrder_->current();
     etq.printRun = run.shared_from_this();
     etq.printRunNumber = run.add([this, id, produto] { desfazerEtiqueta(id, produto); });

@@ -17,6 +17,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/operatortext.h"
+#include "prelabel/labeljournal.h"
 #include "prelabel/printerstatus.h"
 
 namespace preetiqueta {
@@ -109,16 +110,28 @@ void PrintOrder::handedOver(bool tellIfEmpty) {
 }
 
 void PrintOrder::finished(const PrintRun::Summary& summary) {
+    // Every label of the order has its outcome: the journal says so before the operator
+    // reads it. A journal that cannot be written is told on its own; the labels' outcomes
+    // stand.
+    labeljournal::flushOutcomes();
+    const QString journalFailure = labeljournal::takeFailure();
     // A printer that paused during the order holds labels it took and has not printed;
     // the order is busy until it has been asked.
     const QString pausa = summary.sent > 0 ? avisoPausaDuranteImpressao(porta_) : QString();
     busy_.reset();
     progress_->hide();
-    if (summary.total == 0 && !tellIfEmpty_) return;
+    if (summary.total == 0 && !tellIfEmpty_ && journalFailure.isEmpty()) return;
     PrintRun::Summary told = summary;
+    if (!journalFailure.isEmpty())
+        told.notices << operatorText("Não foi possível registrar o resultado das etiquetas: ",
+                                     "No fue posible registrar el resultado de las etiquetas: ",
+                                     "The labels' outcome could not be recorded: ") +
+                            journalFailure;
     if (!pausa.isEmpty()) told.notices << pausa;
     const bool failed = summary.sent < summary.total;
-    const MsgDlgType type = failed ? MsgDlgType::mtError : pausa.isEmpty() ? MsgDlgType::mtCustom : MsgDlgType::mtWarning;
+    const MsgDlgType type = failed                                            ? MsgDlgType::mtError
+                            : pausa.isEmpty() && journalFailure.isEmpty() ? MsgDlgType::mtCustom
+                                                                          : MsgDlgType::mtWarning;
     MessageDlg(printOrderMessage(told), type, {MsgDlgBtn::mbOK});
 }
 

@@ -71,7 +71,7 @@ void TcpListener::run() {
             if (labelConnections() < acceptLimit_)
                 watched[1].fd = listening_;
             for (size_t i = 0; i < connections_.size(); ++i) {
-                if (!connections_[i].ended && mode_ != Mode::NeverRead) {
+                if (!connections_[i].ended && !connections_[i].stalled && mode_ != Mode::NeverRead) {
                     watched.push_back({connections_[i].socket, POLLIN, 0});
                     open.push_back(i);
                 }
@@ -123,6 +123,11 @@ void TcpListener::refuseAfter(size_t count) {
     acceptLimit_ = count;
 }
 
+void TcpListener::stallAfter(size_t count) {
+    const std::lock_guard lock(mutex_);
+    stallAfter_ = count;
+}
+
 void TcpListener::answerHostStatus(const QByteArray& reply) {
     const std::lock_guard lock(mutex_);
     statusReply_ = reply;
@@ -130,7 +135,11 @@ void TcpListener::answerHostStatus(const QByteArray& reply) {
 
 void TcpListener::readFrom(Connection& connection) {
     char buffer[64 * 1024];
-    const size_t wanted = mode_ == Mode::CutShort ? size_t(kCutShortBytes - connection.bytes.size()) : sizeof buffer;
+    const size_t before = std::count_if(connections_.data(), &connection,
+                                        [](const Connection& c) { return !isStatusQuery(c.bytes); });
+    const bool stalling = before >= stallAfter_;
+    const size_t wanted =
+        mode_ == Mode::CutShort || stalling ? size_t(kCutShortBytes - connection.bytes.size()) : sizeof buffer;
     if (mode_ == Mode::Crawl)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const ssize_t got = ::read(connection.socket, buffer, wanted);
@@ -139,6 +148,10 @@ void TcpListener::readFrom(Connection& connection) {
     if (!connection.answered && !statusReply_.isEmpty() && connection.bytes.contains("~HS")) {
         connection.answered = true;
         [[maybe_unused]] const auto sent = ::write(connection.socket, statusReply_.constData(), statusReply_.size());
+    }
+    if (got > 0 && stalling && connection.bytes.size() >= kCutShortBytes) {
+        connection.stalled = true;
+        return;
     }
     if (got > 0 && (mode_ == Mode::Collect || mode_ == Mode::KeepOpen || mode_ == Mode::Crawl))
         return;

@@ -52,6 +52,9 @@ public:
     // After `count` accepted connections (status queries left out) the printer refuses
     // further ones.
     void refuseAfter(size_t count);
+    // After `count` label connections read whole, the printer reads the first few bytes of
+    // the next ones and then stops reading them, never closing: a label cut off mid-way.
+    void stallAfter(size_t count);
     // A connection that sends the host status query (~HS) gets `reply` back, as a printer
     // answering it; empty: the query goes unanswered, as with a printer that ignores it.
     void answerHostStatus(const QByteArray& reply);
@@ -62,6 +65,7 @@ private:
         QByteArray bytes;
         bool ended = false;
         bool answered = false;
+        bool stalled = false;
     };
 
     void run();
@@ -73,6 +77,7 @@ private:
     Mode mode_;
     int listening_ = -1;
     size_t acceptLimit_ = SIZE_MAX;
+    size_t stallAfter_ = SIZE_MAX;
     QByteArray statusReply_;
     int wakeUp_ = -1;
     quint16 port_ = 0;
