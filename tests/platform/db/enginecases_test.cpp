@@ -533,6 +533,24 @@ TEST_P(OnEveryEngine, NumberColumnsRoundToTheirScale) {
     }
 }
 
+// Codes longer than a double carries (an SSCC has 18 digits) come back as stored and are
+// found by their value.
+TEST_P(OnEveryEngine, LongNumbersComeBackAsStored) {
+    if (GetParam() == EngineKind::Server) SKIP_WITHOUT_SERVER();
+    std::unique_ptr<testdb::ServerDatabase> server;
+    const std::shared_ptr<Connection> db = openEngine(GetParam(), server);
+    db->execute(u"CREATE TABLE korva_pcp.caixa_sscc (id NUMBER(9), sscc NUMBER(18))"_s);
+    int id = 0;
+    for (const char* sscc : {"378912345000000017", "999999999999999999", "100000000000000001"}) {
+        SCOPED_TRACE(sscc);
+        const QString value = QString::fromLatin1(sscc);
+        db->execute(u"INSERT INTO korva_pcp.caixa_sscc (id, sscc) VALUES (%1, %2)"_s.arg(++id).arg(value));
+        const auto rows = db->execute(u"SELECT TO_CHAR(sscc) FROM korva_pcp.caixa_sscc WHERE sscc = %1"_s.arg(value)).rows;
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(text(rows[0].at(0)), value);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OnEveryEngine, testing::Values(EngineKind::Embedded, EngineKind::Server),
                          [](const testing::TestParamInfo<EngineKind>& info) {
                              return info.param == EngineKind::Embedded ? "Embedded" : "Server";
