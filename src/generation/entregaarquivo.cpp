@@ -22,11 +22,11 @@ bool TGeraEtiquetaTesteira::EnviarArquivoPorta(const QString& arquivo, const QSt
     QByteArray bytes;
     QFile file(arquivo);
     if (!file.open(QIODevice::ReadOnly)) {
-        showMessage(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), 20);
+        tellFailure(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), 20);
     } else {
         bytes = file.readAll();
         if (file.error() != QFileDevice::NoError) {
-            showMessage(QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), 20);
+            tellFailure(QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), 20);
         }
     }
     return enviarConteudoPorta(bytes, porta);
@@ -40,7 +40,7 @@ bool TGeraEtiquetaTesteira::enviarConteudoPorta(const QByteArray& bytes, const Q
     if (conteudo.isEmpty()) return disparaSomErro;
 
     for (const PortFailure falha : sendToPort(conteudo, porta, TextChannelNames::TsprnAndPrn, PortEncoding::CodePage)) {
-        showMessage(portFailureMessage(falha, porta), 20);
+        tellFailure(portFailureMessage(falha, porta), 20);
     }
     return disparaSomErro;
 }
@@ -80,6 +80,6 @@ int TGeraEtiquetaTesteira::entregarNaFila(
          QStringLiteral("Problemas ao transferir dados da impressão para fila de Impressão!") + CR + CR + codigo},
         {JobStep::Schedule, QStringLiteral("Problemas ao escalonar impressão na fila de Impressão!") + CR + CR + codigo},
     };
-    showMessage(mensagens.at(falha->step), 9);
+    tellFailure(mensagens.at(falha->step), 9);
     return falha->errorCode;
 }

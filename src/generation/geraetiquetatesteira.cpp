@@ -208,9 +208,11 @@ void TGeraEtiquetaTesteira::MostrarMensagem() {
 void TGeraEtiquetaTesteira::tellFailure(const QString& mensagem, int tamanhoFonte) {
     if (!etiqueta.printRun) {
         showMessage(mensagem, tamanhoFonte);
-    } else if (failure_.isEmpty()) {
-        failure_ = mensagem;
+        return;
     }
+    // Marks the failure as a shown message does: the sending steps return it.
+    disparaSomErro = true;
+    if (failure_.isEmpty()) failure_ = mensagem;
 }
 
 void TGeraEtiquetaTesteira::showMessage(const QString& mensagem, int tamanhoFonte) {

@@ -75,7 +75,7 @@ bool TGeraEtiquetaTesteira::imprimirLayoutAntigo(Dataset& cabecalho, double idLa
         try {
             arquivo.emplace(etiqueta.numeroCaixa);
             if (cabecalho.FieldByName(QStringLiteral("ATIVO")).AsInteger() == 0) {
-                showMessage(QStringLiteral("O Layout Informado(") + id +
+                tellFailure(QStringLiteral("O Layout Informado(") + id +
                                 QStringLiteral(") encontra-se inativo! Por favor, verifique!"),
                             20);
                 platform::abortSilently();
@@ -113,7 +113,7 @@ bool TGeraEtiquetaTesteira::imprimirLayoutAntigo(Dataset& cabecalho, double idLa
                                          QStringLiteral("Total parametros: ") +
                                          QString::number(dados->Params().Count());
                 CancelarLoteEntrada(QStringLiteral("02-") + mensagem);
-                showMessage(mensagem, 20);
+                tellFailure(mensagem, 20);
             } else {
                 arquivoEscrito = true;
                 QString direto;
@@ -138,7 +138,7 @@ bool TGeraEtiquetaTesteira::imprimirLayoutAntigo(Dataset& cabecalho, double idLa
                                      QStringLiteral(" - ") + cabecalho.FieldByName(QStringLiteral("DESCRICAO")).AsString() +
                                      QStringLiteral("!") + CR + CR + platform::messageOf(error);
             CancelarLoteEntrada(QStringLiteral("03-") + mensagem);
-            showMessage(mensagem, 9);
+            tellFailure(mensagem, 9);
         }
     }
     // A name reserved for a file never written is no file: the send finds none.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <optional>
 
 #include "generation/geraetiquetatesteira.h"
+#include "generation/printrun.h"
 #include "labels/enginesuite.h"
 #include "labels/layoutdatabase.h"
 #include "platform/ui/modal.h"
@@ -131,6 +133,43 @@ TEST_P(LabelOfABox, IsTakenBackWhenTheLayoutsDataFindsNoRow) {
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (962)")));
     EXPECT_EQ(printer.connectionCount(), 0u);
+}
+
+// A label of a window's print order that does not go out is told by the order's one
+// message, with the port's own text, on either layout road: no message of its own.
+TEST_P(LabelOfABox, InAPrintOrderFailsIntoTheOrdersMessage) {
+    for (const double layout : {kCurrentLayout, kOlderLayout}) {
+        SCOPED_TRACE(layout);
+        quint16 port = 0;
+        {
+            TcpListener gone;
+            port = gone.port();
+        }
+        QObject window;
+        std::optional<PrintRun::Summary> summary;
+        const auto run = PrintRun::start(&window, {{}, [&](const PrintRun::Summary& s) { summary = s; }});
+        bool takenBack = false;
+        TEtiqueta e;
+        e.numeroCaixa = QStringLiteral("PRE1");
+        e.imprimeTesteira = true;
+        e.sequencialProduto = hostdb::demo::kProductPicanha;
+        e.idLinhaProducao = hostdb::demo::kLineConveyor;
+        e.idLayoutImpressao = layout;
+        e.portaImpressora = QStringLiteral("tcp://127.0.0.1:%1").arg(port);
+        e.printRun = run;
+        e.printRunNumber = run->add([&] { takenBack = true; });
+        run->handedOver();
+        TGeraEtiquetaTesteira worker(e, false);
+        worker.Execute();
+        for (int i = 0; i < 200 && !summary; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->sent, 0);
+        EXPECT_EQ(summary->total, 1);
+        EXPECT_TRUE(summary->failure.startsWith(QStringLiteral("Problemas ao abrir a porta tcp://127.0.0.1:"))) << summary->failure.toStdString();
+        EXPECT_TRUE(takenBack);
+        EXPECT_TRUE(messages.isEmpty()) << "the order tells it, once: " << messages.join(u'|').toStdString();
+        messages.clear();
+    }
 }
 
 PRELABEL_ON_EACH_ENGINE(LabelOfABox);
