@@ -64,15 +64,43 @@ bool createDatabaseIfEmpty(Connection& connection, const DemoOptions& options)
     return true;
 }
 
-// A database made before: a server's keeps no rows of sessions that have ended; files
-// made before the indexes existed get them too.
+bool hasTable(Connection& connection, const char* name)
+{
+    try {
+        connection.execute(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 0").arg(QString::fromLatin1(name)));
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
+// Tables added since the database was made (the module's journal, say) are created; no
+// existing table or row is touched. Whether any table was missing.
+bool createMissingTables(Connection& connection)
+{
+    bool created = false;
+    for (const internal::SchemaDefinition* schema : internal::allSchemas()) {
+        for (const internal::TableDefinition& table : schema->tables) {
+            if (hasTable(connection, table.name)) continue;
+            internal::createTable(connection, table);
+            created = true;
+        }
+    }
+    return created;
+}
+
+// A database made before: it gets the tables and indexes added since; a server's keeps no
+// rows of sessions that have ended. Stations opening a server database at once take
+// turns, so only one creates what is missing.
 void bringUpToDate(Connection& connection)
 {
-    if (internal::onServer(connection)) {
-        internal::clearEndedServerSessions(connection);
-    } else {
-        createIndexes(connection);
-    }
+    const bool server = internal::onServer(connection);
+    Transaction transaction(connection);
+    if (server) internal::waitForServerCreationTurn(connection);
+    const bool created = createMissingTables(connection);
+    if (!server || created) createIndexes(connection);
+    transaction.commit();
+    if (server) internal::clearEndedServerSessions(connection);
 }
 
 // A database without the host's objects gets them (and the demo plant when asked for);

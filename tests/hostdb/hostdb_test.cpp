@@ -174,6 +174,21 @@ TEST_P(HostDatabase, AnEmptyDatabaseHasTheObjectsButNoPlant)
     EXPECT_GT(firstValue(*db, QStringLiteral("select count(*) from korva.traducao_erro")).toInteger(), 0);
 }
 
+// A plant database made by an older version lacks the tables added since (the pre-label
+// journal): opening it adds them and keeps every row it had.
+TEST_P(HostDatabaseSessions, ADatabaseMadeBeforeGetsTheTablesAddedSince)
+{
+    qint64 preLabels = 0;
+    {
+        auto db = open();
+        preLabels = firstValue(*db, kPreLabels).toInteger();
+        db->execute(QStringLiteral("DROP TABLE korva_pcp.pre_etiqueta_envio"));
+    }
+    auto db = open();
+    EXPECT_EQ(firstValue(*db, kPreLabels).toInteger(), preLabels);
+    EXPECT_EQ(firstValue(*db, QStringLiteral("select count(*) from korva_pcp.pre_etiqueta_envio")).toInteger(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, HostDatabase, kEngines, engineTestName);
 
 }  // namespace
