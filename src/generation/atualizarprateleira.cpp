@@ -64,6 +64,16 @@ QString candidatasSeguintes(const Estantes& e) {
                           "  order by p.corredor, p.numero_prateleira, i.id_item_prateleira ");
 }
 
+// Any free slot, lowest position first: where the rules above find none although slots
+// are free (another station filled the next position after this one judged the shelves
+// not full, or positions whose slot ids do not rise with them).
+QString candidatasLivres(const Estantes& e) {
+    return QStringLiteral(" select /*PRG #8214*/ i.id_item_prateleira ") +
+           slotsOf(e, QStringLiteral("i"), QStringLiteral("p"), false) +
+           QStringLiteral("    and i.id_lote_entrada is null "
+                          "  order by p.corredor, p.numero_prateleira, i.ordem, i.id_item_prateleira ");
+}
+
 enum class Ocupacao { Ocupou, Perdeu, SemPosicao, SemPrateleira };
 
 // Whether the shelves considered have any slot at all: a product kept on no shelf is
@@ -125,6 +135,8 @@ bool TGeraEtiquetaTesteira::AtualizarPrateleira() {
             ocupacao = ocupar(dataBaseNameThread,
                               cheias.Fields(0).AsInteger() > 0 ? candidatasCheias(*estantes) : candidatasSeguintes(*estantes),
                               binds, etiqueta.idLoteEntradaGerado);
+            if (ocupacao == Ocupacao::SemPosicao)
+                ocupacao = ocupar(dataBaseNameThread, candidatasLivres(*estantes), binds, etiqueta.idLoteEntradaGerado);
             if (ocupacao == Ocupacao::SemPosicao && !temPrateleira(dataBaseNameThread, *estantes, binds)) {
                 ocupacao = Ocupacao::SemPrateleira;
             }

@@ -438,6 +438,18 @@ TEST_P(Shelves, FilledInIncreasingPositionThenTheLowestFreeOne) {
     EXPECT_EQ(messages, QStringList{kShelfFull.arg(QStringLiteral("S6"))}) << "only the box that found the shelves full";
 }
 
+// The box at the top position sits in a slot whose id is not the shelf's highest (a slot
+// added later, or one another station filled after this one judged the shelves not
+// full): the next position does not exist, yet lower ones are free. The box takes the
+// lowest free one, and nobody is told the shelf is full.
+TEST_P(Shelves, AFreeSlotIsTakenWhereTheNextPositionDoesNotExist) {
+    base.exec(QStringLiteral("delete from korva_pcp.item_prateleira where id_prateleira = 2"));
+    EXPECT_EQ(place(QStringLiteral("S0")), (std::pair{1, 1}));
+    base.exec(QStringLiteral("update korva_pcp.item_prateleira set ordem = 4 where id_item_prateleira = 1"));
+    EXPECT_EQ(place(QStringLiteral("S1")), (std::pair{1, 2}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+}
+
 // Box numbers repeat: each box goes to a slot of its own.
 TEST_P(Shelves, TwoBoxesOfOneNumberTakeASlotEach) {
     EXPECT_EQ(place(QStringLiteral("ISENTO")), (std::pair{1, 1}));
